@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/rtmp/Calls.h"
+#include "platform/rtmp/Message.h"
+#include "platform/rtmp/StatusCodes.h"
+
+#include <QObject>
+
+namespace parlobox {
+
+class Clock;
+using rtmp::ObjectEncoding;
+
+/// A connection to one application of a media server. It can be connected again and again, and any handler may close,
+/// reconnect or destroy it.
+class NetConnection : public QObject {
+    Q_OBJECT
+
+public:
+    using Method = std::function<Value(const List& args)>;
+
+    explicit NetConnection(Clock& clock, ObjectEncoding encoding = ObjectEncoding::Amf3, QObject* parent = nullptr);
+    /// Ends the connection without a status.
+    ~NetConnection() override;
+
+    /// Closes what was open, then connects over the transport that the scheme names. The outcome always comes later:
+    /// Success, Failed (also for a bad address or a hanging attempt), or Rejected followed by Closed.
+    void connect(const QString& url, const List& args = {});
+    /// An open connection reports Closed before this returns; an attempt under way is dropped silently.
+    void close();
+
+    /// A call made while connecting is sent on success; one made while closed is dropped.
+    void call(const QString& method, const List& args = {}, Responder responder = {});
+    /// Lets the server call `name`. What the method returns is the call's result.
+    void addMethod(const QString& name, Method method);
+
+    bool connected() const;
+    /// The address last given to connect().
+    QString uri() const;
+    /// Our peer id on a peer-to-peer connection, else empty.
+    QString nearID() const;
+
+signals:
+    /// `info` holds `code` (see StatusCodes.h), `level`, and for a rejection the server's reason in `application`.
+    void netStatus(const parlobox::Value& info);
+    /// The server called a method that was never added.
+    void asyncError(const QString& text);
+};
+
+} // namespace parlobox
