@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/media/VideoSource.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace parlobox {
+
+class FrameQueue;
+
+/// What a widget holds to show a VideoSource. Frames arrive already scaled, so painting one is a plain copy.
+class VideoViewer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit VideoViewer(QObject* parent = nullptr);
+    ~VideoViewer() override;
+
+    /// Looks at `source`, or at nothing. The last frame stays until the next arrives, also if the source is destroyed.
+    void attach(VideoSource* source);
+    VideoSource* source() const { return m_source; }
+    /// Forgets the last frame.
+    void clear();
+
+    /// The size wanted, in device pixels. An empty size, as at first, gives frames at their natural size.
+    void setSize(QSize size, Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio);
+
+    /// The frame to paint (Format_RGB32), or a null image; taking it counts it as shown. Just after setSize() it
+    /// still has the former size.
+    QImage frame();
+    bool hasFrame() const { return !m_frame.isNull(); }
+    /// The size of frame() before scaling.
+    QSize naturalSize() const { return m_naturalSize; }
+
+signals:
+    /// Connect it to QWidget::update. All viewers of an engine signal together, so one repaint serves a whole wall.
+    void frameChanged();
+    void naturalSizeChanged(QSize size);
+
+private:
+    friend class Presenter;
+    /// Moves on to the next frame; true if more are waiting.
+    bool advance();
+
+    QPointer<VideoSource> m_source;
+    std::shared_ptr<FrameQueue> m_queue;
+    QSize m_size;
+    Qt::AspectRatioMode m_mode = Qt::IgnoreAspectRatio;
+    QImage m_frame;
+    QSize m_naturalSize;
+    quint64 m_frameSerial = 0;
+};
+
+} // namespace parlobox
