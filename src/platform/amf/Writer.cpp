@@ -31,10 +31,10 @@ void Writer::put(T number) {
 
 void Writer::putU29(quint32 number) {
     // The last of four bytes carries eight bits, every other byte seven.
-    const int lastBits = number >> 21 ? 8 : 7;
-    for (int shift = lastBits + 14; shift >= lastBits; shift -= 7)
-        if (number >> shift)
-            put<quint8>(number >> shift | 0x80);
+    const int leadingBytes = (number >= 1 << 7) + (number >= 1 << 14) + (number >= 1 << 21);
+    const int lastBits = leadingBytes == 3 ? 8 : 7;
+    for (int byte = leadingBytes - 1; byte >= 0; --byte)
+        put<quint8>(number >> (lastBits + 7 * byte) | 0x80);
     put<quint8>(number & ((1 << lastBits) - 1));
 }
 
