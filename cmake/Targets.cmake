@@ -95,3 +95,38 @@ function(parlobox_tests)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
         PROPERTIES LABELS ${label} TIMEOUT 600)
 endfunction()
+
+if(PARLOBOX_FUZZ)
+    add_custom_target(fuzzers)
+endif()
+
+# parlobox_fuzzers(DEPENDS target...): each *Fuzzer.cpp of the folder as a libFuzzer program in fuzz-bin/<folder>/.
+function(parlobox_fuzzers)
+    if(NOT PARLOBOX_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(arg "" "" "DEPENDS" ${ARGN})
+    cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME folder)
+    file(GLOB sources CONFIGURE_DEPENDS *Fuzzer.cpp)
+    foreach(source IN LISTS sources)
+        cmake_path(GET source STEM name)
+        add_executable(${name} "${source}")
+        set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/fuzz-bin/${folder}")
+        target_link_libraries(${name} PRIVATE ${arg_DEPENDS})
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        add_dependencies(fuzzers ${name})
+    endforeach()
+endfunction()
+
+# parlobox_plugin(FOR target DEPENDS target...): the folder as a module in lib/parlobox/, loaded on first use.
+# It sees the headers of the library that it is for, and is built with it, but links none of its code.
+function(parlobox_plugin)
+    cmake_parse_arguments(arg "" "FOR" "DEPENDS" ${ARGN})
+    _parlobox_describe_folder()
+    add_library(${target} MODULE ${sources})
+    set_target_properties(${target} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/lib/parlobox")
+    target_include_directories(${target} PRIVATE "${PROJECT_BINARY_DIR}/include/${arg_FOR}")
+    _parlobox_finish_target(${target} "${path}" ${arg_DEPENDS})
+    add_dependencies(${arg_FOR} ${target})
+    install(TARGETS ${target} LIBRARY DESTINATION lib/parlobox)
+endfunction()
