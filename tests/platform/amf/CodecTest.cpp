@@ -1,4 +1,5 @@
 #include "platform/amf/Codec.h"
+
 #include "tests/support/Testing.h"
 
 #include <cmath>
@@ -21,8 +22,22 @@ QByteArray referenceChain(quint8 length, quint8 width) {
 TEST(AmfCodec, EveryKindOfValueSurvivesBothEncodings) {
     Object typed{{"id", 7}};
     typed.setClassName("vo.User");
-    List values{Value(), nullptr, true, false, 0.25, NaN, "", "课堂 🎓", QString(70'000, 'x'), Date{1.5e12}, Xml{"<a/>"},
-                Value(hex("00ff")), List(), Object(), typed, Object{{"", 1}, {"id", typed}}};
+    List values{Value(),
+                nullptr,
+                true,
+                false,
+                0.25,
+                NaN,
+                "",
+                "课堂 🎓",
+                QString(70'000, 'x'),
+                Date{1.5e12},
+                Xml{"<a/>"},
+                Value(hex("00ff")),
+                List(),
+                Object(),
+                typed,
+                Object{{"", 1}, {"id", typed}}};
     for (int bits = 0; bits <= 31; ++bits)
         for (const double edge : {std::ldexp(1, bits), -std::ldexp(1, bits)})
             values.insert(values.end(), {edge - 1, edge});

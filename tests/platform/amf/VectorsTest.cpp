@@ -168,15 +168,15 @@ TEST_F(AmfVectors, UnknownExternalizableClassesAndCyclesAreRefusedWithAReason) {
 }
 
 TEST_F(AmfVectors, TheWriterProducesTheSameBytes) {
-    for (const char* name : {"boolean", "null", "undefined", "number", "string", "object", "typed-object",
-                             "strict-array", "xml-doc"}) {
+    for (const char* name :
+         {"boolean", "null", "undefined", "number", "string", "object", "typed-object", "strict-array", "xml-doc"}) {
         Writer writer;
         writer.writeAmf0(amf0Files().at(name));
         EXPECT_EQ(writer.bytes(), file(QString("amf0-") + name)) << name;
     }
-    for (const char* name : {"0", "max", "min", "large-max", "large-min", "float", "string-ref", "empty-string-ref",
-                             "encoded-string-ref", "date", "primitive-array", "hash", "typed-object", "byte-array",
-                             "xml"}) {
+    for (const char* name :
+         {"0", "max", "min", "large-max", "large-min", "float", "string-ref", "empty-string-ref", "encoded-string-ref",
+          "date", "primitive-array", "hash", "typed-object", "byte-array", "xml"}) {
         Writer writer;
         writer.writeAmf3(amf3Files().at(name));
         EXPECT_EQ(writer.bytes(), file(QString("amf3-") + name)) << name;
