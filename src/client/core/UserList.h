@@ -1,0 +1,50 @@
+#pragma once
+
+#include "client/core/User.h"
+
+#include <QAbstractListModel>
+#include <QMultiHash>
+
+namespace parlobox {
+
+/// The order in which users are listed everywhere: by type, then who speaks, who waits, who manages.
+bool listedBefore(const User& a, const User& b);
+
+/// The room's users, always in list order. A join or leave costs the same in a crowd as in a small class.
+/// Rows are never changed in place, since that would break the order: use update().
+class UserList : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    using Row = std::shared_ptr<const User>;
+    using Change = std::function<void(User&)>;
+
+    const std::vector<Row>& rows() const { return m_rows; }
+    /// The first row with this id, or null.
+    Row find(const QString& id) const;
+    /// A user has one row for each connection; in list order.
+    std::vector<Row> findAll(const QString& id) const;
+
+    void reset(const Users& users);
+    void add(const User& user);
+    void remove(const Row& row);
+    /// Replaces each row of this user by a changed copy, which moves to its new place.
+    void update(const QString& id, const Change& change);
+    void updateAll(const Change& change);
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    /// The number of rows, for bindings.
+    Observable<int> count;
+
+private:
+    int indexOf(const Row& row) const;
+    int placeFor(const User& user) const;
+    void replace(const Row& row, const Row& changed);
+
+    std::vector<Row> m_rows;
+    QMultiHash<QString, Row> m_byId;
+};
+
+} // namespace parlobox
