@@ -12,7 +12,8 @@ namespace {
 
 const QStringList SUFFIX_REPLACE_NOT_SHARE_FILE{"jpg", "gif", "png", "flv", "mp3", "mp4", "f4v"};
 const QStringList SUFFIX_REPLACE_IMAGE_SHARE_FILE{"pdf", "ppt", "doc", "xls", "pptx", "docx", "xlsx"};
-const QStringList SUFFIX_REPLACE_FLV_SHARE_FILE{"avi", "mpg", "mpeg", "wmv", "3gp", "mov", "asf", "asx", "wmv9", "rm", "rmvb"};
+const QStringList SUFFIX_REPLACE_FLV_SHARE_FILE{"avi", "mpg", "mpeg", "wmv", "3gp", "mov",
+                                                "asf", "asx", "wmv9", "rm",  "rmvb"};
 const QStringList SUFFIX_PLAYER_SHARE_FILE{"flv", "mp3", "mp4", "f4v", "swf", "htm", "html", "shtml", "rtmp", "rtmpt"};
 constexpr char SUFFIX_FLV_SHARE_FILE[] = ".flv";
 

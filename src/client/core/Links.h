@@ -7,9 +7,8 @@ namespace parlobox {
 class Notices;
 struct QmliveModelLocator;
 
-// Addresses come from servers and peers, so each use allows only the schemes it needs.
-bool isWebAddress(const QString& address);   ///< http and https.
-bool isMediaAddress(const QString& address); ///< Also rtmp and rtmpt.
+/// True for http, https, rtmp and rtmpt. Addresses come from servers and peers, so no other scheme is played.
+bool isMediaAddress(const QString& address);
 
 /// Hands addresses to the user's browser.
 class Links {

@@ -22,7 +22,7 @@ struct Room {
     Observable<double> discussFlag;
     Observable<double> videosFlag;
     Observable<double> roomMode;
-    Observable<Text> roomLayout = ""; ///< Cells of the Discuss wall.
+    Observable<Text> roomLayout = "";   ///< Cells of the Discuss wall.
     Observable<Text> videosLayout = ""; ///< Cells of the Venue wall.
     Observable<Text> currentNavigator = "";
     Observable<double> videosTile;

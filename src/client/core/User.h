@@ -62,7 +62,7 @@ struct User : BaseUser {
     Observable<double> roomAdmin;
     Observable<double> purviewFlag;
     Observable<double> limitManageFlag; ///< 0 holds the manager right.
-    Observable<double> limitVideoFlag; ///< 1 is banned, here and in the next two.
+    Observable<double> limitVideoFlag;  ///< 1 is banned, here and in the next two.
     Observable<double> limitAudioFlag;
     Observable<double> limitMessageFlag;
     Observable<double> publishVideoFlag; ///< 1 is switched off, here and in the next.

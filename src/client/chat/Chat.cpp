@@ -1,0 +1,7 @@
+#include "client/chat/Chat.h"
+
+namespace parlobox {
+
+Chat::Chat(Core&) {}
+
+} // namespace parlobox

@@ -1,0 +1,7 @@
+#include "client/library/Library.h"
+
+namespace parlobox {
+
+Library::Library(Core&) {}
+
+} // namespace parlobox

@@ -1,0 +1,7 @@
+#include "client/player/Player.h"
+
+namespace parlobox {
+
+Player::Player(Core&) {}
+
+} // namespace parlobox

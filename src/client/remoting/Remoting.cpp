@@ -1,0 +1,7 @@
+#include "client/remoting/Remoting.h"
+
+namespace parlobox {
+
+Remoting::Remoting(Core&) {}
+
+} // namespace parlobox

@@ -1,0 +1,7 @@
+#include "client/rollcall/Rollcall.h"
+
+namespace parlobox {
+
+Rollcall::Rollcall(Core&) {}
+
+} // namespace parlobox

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+namespace parlobox {
+
+class Clock;
+class Keychain;
+class MediaEngine;
+class Random;
+
+/// What the runtime says about the device. It is injected so that the rules for phones run on a desktop too.
+struct DeviceFacts {
+    QString runtimeVersion = "LNX"; ///< Begins with "IOS" or "AND" on a phone.
+    QString os = "Linux";
+    QSize screen{1280, 768};
+    int statusBarHeight = 0;
+    double dpi = 96;
+    bool avHardwareDisable = false;
+};
+
+/// All that a client takes from the outside.
+struct Environment {
+    Clock& clock;
+    Clock& networkClock;
+    Random& random;
+    MediaEngine& media;
+    Keychain& keychain;
+    QString appFolder; ///< Holds webConfig.xml and the language files.
+    QString storeFolder;
+    DeviceFacts device;
+};
+
+} // namespace parlobox

@@ -1,0 +1,7 @@
+#include "client/session/Session.h"
+
+namespace parlobox {
+
+Session::Session(Core&, const Features&, const Environment&) {}
+
+} // namespace parlobox

@@ -1,0 +1,7 @@
+#include "client/streams/Streams.h"
+
+namespace parlobox {
+
+Streams::Streams(Core&, MediaEngine&) {}
+
+} // namespace parlobox

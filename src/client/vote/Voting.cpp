@@ -1,0 +1,7 @@
+#include "client/vote/Voting.h"
+
+namespace parlobox {
+
+Voting::Voting(Core&, Library&) {}
+
+} // namespace parlobox

@@ -1,0 +1,7 @@
+#include "client/wall/Wall.h"
+
+namespace parlobox {
+
+Wall::Wall(Core&, Streams&) {}
+
+} // namespace parlobox

@@ -1,0 +1,7 @@
+#include "client/whiteboard/Whiteboard.h"
+
+namespace parlobox {
+
+Whiteboard::Whiteboard(Core&) {}
+
+} // namespace parlobox
