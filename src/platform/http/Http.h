@@ -46,6 +46,8 @@ struct HttpRequest {
     qint64 maxBytes = DEFAULT_MAX_BYTES;
     /// Bytes sent for a request with an upload or a body, otherwise bytes received. `total` is -1 while unknown.
     std::function<void(qint64 done, qint64 total)> onProgress;
+    /// Takes a successful reply piece by piece, in place of HttpReply::body. Returns why it cannot, or nothing.
+    std::function<QString(const QByteArray& bytes, qint64 total)> onData;
 };
 
 struct HttpReply {

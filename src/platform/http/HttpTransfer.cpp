@@ -152,6 +152,10 @@ void HttpTransfer::onProgress(bool isUpload, qint64 done, qint64 total) {
 QString HttpTransfer::takeBytes() {
     m_lastProgress = m_clock.elapsed();
     const QByteArray bytes = m_reply->isOpen() ? m_reply->readAll() : QByteArray();
+    if (m_request.onData && m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() / 100 == 2) {
+        const QVariant total = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        return m_request.onData(bytes, total.isValid() ? total.toLongLong() : -1);
+    }
     if (m_file)
         return m_file->write(bytes) == bytes.size() ? QString() : m_file->errorString();
     if (m_result.body.size() + bytes.size() > m_request.maxBytes)
