@@ -7,7 +7,9 @@ namespace parlobox {
 void MediaPlayer::publish(const Status& status) {
     m_status = status;
     // A handler may publish again. Comparing with what was last announced keeps stale values from following it.
-    const auto changed = [this](auto field) { return std::exchange(m_announced.*field, m_status.*field) != m_status.*field; };
+    const auto changed = [this](auto field) {
+        return std::exchange(m_announced.*field, m_status.*field) != m_status.*field;
+    };
     if (changed(&Status::capabilities))
         emit capabilitiesChanged();
     if (changed(&Status::state))

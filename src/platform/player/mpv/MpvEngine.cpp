@@ -23,8 +23,10 @@ constexpr Property PROPERTIES[] = {
     {"duration", MPV_FORMAT_DOUBLE, [](EngineStatus& status, double value) { status.duration = value; }},
     {"time-pos", MPV_FORMAT_DOUBLE, [](EngineStatus& status, double value) { status.time = value; }},
     {"dwidth", MPV_FORMAT_DOUBLE, [](EngineStatus& status, double value) { status.pictureSize.setWidth(int(value)); }},
-    {"dheight", MPV_FORMAT_DOUBLE, [](EngineStatus& status, double value) { status.pictureSize.setHeight(int(value)); }},
-    {"audio-params/samplerate", MPV_FORMAT_DOUBLE, [](EngineStatus& status, double value) { status.hasAudio = value > 0; }},
+    {"dheight", MPV_FORMAT_DOUBLE,
+     [](EngineStatus& status, double value) { status.pictureSize.setHeight(int(value)); }},
+    {"audio-params/samplerate", MPV_FORMAT_DOUBLE,
+     [](EngineStatus& status, double value) { status.hasAudio = value > 0; }},
     {"eof-reached", MPV_FORMAT_FLAG, [](EngineStatus& status, double value) { status.ended = value > 0; }},
     {"paused-for-cache", MPV_FORMAT_FLAG, [](EngineStatus& status, double value) { status.starved = value > 0; }},
 };

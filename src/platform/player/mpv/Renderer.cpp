@@ -76,8 +76,8 @@ QImage Renderer::render(QSize size) {
     char format[] = "bgr0";
     std::size_t stride = image.bytesPerLine();
     mpv_render_param parameters[] = {
-        {MPV_RENDER_PARAM_SKIP_RENDERING, &skip}, {MPV_RENDER_PARAM_SW_SIZE, dimensions},
-        {MPV_RENDER_PARAM_SW_FORMAT, format},     {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+        {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},    {MPV_RENDER_PARAM_SW_SIZE, dimensions},
+        {MPV_RENDER_PARAM_SW_FORMAT, format},        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
         {MPV_RENDER_PARAM_SW_POINTER, image.bits()}, {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     if (mpv_render_context_render(m_context, parameters) < 0)
