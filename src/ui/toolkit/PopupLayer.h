@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ui/toolkit/Popup.h"
+#include "ui/toolkit/ToolTips.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QKeyEvent;
+
+namespace parlobox {
+
+class Lang;
+
+/// Knows the open pop-ups of one window: it orders them, closes menus on a press outside them, and gives Escape to
+/// the top menu, then to full screen, before anything else in the window sees the key.
+class PopupLayer : public QObject {
+    Q_OBJECT
+
+public:
+    PopupLayer(QWidget& window, const Lang& lang);
+
+    QWidget& window() const { return m_window; }
+    const Lang& lang() const { return m_lang; }
+    ToolTips& toolTips() { return m_toolTips; }
+
+    /// From the back to the front.
+    QList<Popup*> openPopups() const;
+    void closeMenus();
+    /// Hides the menus and windows, and ends full screen. The message box and the notices have their own `close`.
+    void closeAll();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class Popup;
+
+    void bringToFront(Popup& popup);
+    void restack();
+    Popup* modalPopup() const;
+    bool isBlocked(const QWidget& widget) const;
+    Popup* escapeTarget() const;
+    bool filterPress(QWidget& target);
+    bool filterKey(QWidget& target, QKeyEvent& event);
+
+    QWidget& m_window;
+    const Lang& m_lang;
+    ToolTips m_toolTips;
+    QList<QPointer<Popup>> m_stack;
+};
+
+} // namespace parlobox

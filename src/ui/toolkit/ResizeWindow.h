@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/toolkit/Popup.h"
+
+namespace parlobox {
+
+/// The base of drop-down menus and slider pop-ups: a panel that opens at a control and closes on Escape or a press
+/// outside it. Give it a layout of your own, or use DropMenu for a list.
+class ResizeWindow : public Popup {
+    Q_OBJECT
+
+public:
+    explicit ResizeWindow(PopupLayer& layer);
+
+    /// Opens below or above `anchor`, whichever is asked for unless only the other side has room.
+    /// AlignLeft and AlignRight make the panel at least as wide as the anchor.
+    void showAt(QWidget* anchor, Qt::Edge side = Qt::BottomEdge, Qt::AlignmentFlag alignment = Qt::AlignLeft);
+    QWidget* anchor() const { return m_anchor; }
+
+protected:
+    QPoint placement(QSize size) const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPointer<QWidget> m_anchor;
+    Qt::Edge m_side = Qt::BottomEdge;
+    Qt::AlignmentFlag m_alignment = Qt::AlignLeft;
+};
+
+} // namespace parlobox
