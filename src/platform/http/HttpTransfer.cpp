@@ -15,6 +15,10 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcHttp, "parlobox.http", QtInfoMsg)
 
+bool isUpload(const HttpRequest& request) {
+    return request.upload || request.body;
+}
+
 QNetworkRequest makeRequest(const QString& address, const Form& query, const QByteArray& contentType = {}) {
     QUrl url(address.trimmed());
     if (!query.isEmpty()) {
@@ -101,15 +105,10 @@ void HttpTransfer::start(QNetworkAccessManager& network) {
         QMetaObject::invokeMethod(this, [this, error] { finish(error); }, Qt::QueuedConnection);
         return;
     }
-    connect(m_reply, &QNetworkReply::uploadProgress, this,
-            [this](qint64 done, qint64 total) { onProgress(true, done, total); });
-    connect(m_reply, &QNetworkReply::downloadProgress, this,
-            [this](qint64 done, qint64 total) { onProgress(false, done, total); });
+    connect(m_reply, &QNetworkReply::uploadProgress, this, &HttpTransfer::onSent);
+    // Not downloadProgress: Qt withholds that when the bytes come soon after its last report.
+    connect(m_reply, &QNetworkReply::readyRead, this, &HttpTransfer::onReceived);
     connect(m_reply, &QNetworkReply::finished, this, &HttpTransfer::onFinished);
-    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
-        if (const QString error = takeBytes(); !error.isEmpty())
-            finish(error);
-    });
     watchForStall();
 }
 
@@ -141,24 +140,32 @@ void HttpTransfer::watchForStall() {
         m_stall.startOnce(left, [this] { watchForStall(); });
 }
 
-void HttpTransfer::onProgress(bool isUpload, qint64 done, qint64 total) {
+void HttpTransfer::onSent(qint64 done, qint64 total) {
     m_lastProgress = m_clock.elapsed();
-    const bool wantsUpload = m_request.upload || m_request.body;
     // Qt ends an upload with a report of 0 out of 0.
-    if (m_request.onProgress && isUpload == wantsUpload && total != 0)
+    if (m_request.onProgress && isUpload(m_request) && total != 0)
         m_request.onProgress(done, total);
 }
 
-QString HttpTransfer::takeBytes() {
+void HttpTransfer::onReceived() {
     m_lastProgress = m_clock.elapsed();
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (const QString error = takeBytes(); !error.isEmpty())
+        finish(error);
+    else if (m_request.onProgress && !isUpload(m_request))
+        m_request.onProgress(m_received, length.isValid() ? length.toLongLong() : -1);
+}
+
+QString HttpTransfer::takeBytes() {
     const QByteArray bytes = m_reply->isOpen() ? m_reply->readAll() : QByteArray();
+    m_received += bytes.size();
     if (m_request.onData && m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() / 100 == 2) {
         const QVariant total = m_reply->header(QNetworkRequest::ContentLengthHeader);
         return m_request.onData(bytes, total.isValid() ? total.toLongLong() : -1);
     }
     if (m_file)
         return m_file->write(bytes) == bytes.size() ? QString() : m_file->errorString();
-    if (m_result.body.size() + bytes.size() > m_request.maxBytes)
+    if (m_received > m_request.maxBytes)
         return "the reply is too large";
     m_result.body += bytes;
     return {};

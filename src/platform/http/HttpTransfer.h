@@ -28,7 +28,8 @@ private:
     /// Returns why the request cannot be sent, or nothing.
     QString open(QNetworkAccessManager& network);
     void watchForStall();
-    void onProgress(bool isUpload, qint64 done, qint64 total);
+    void onSent(qint64 done, qint64 total);
+    void onReceived();
     /// Returns why the bytes cannot be kept, or nothing.
     QString takeBytes();
     void onFinished();
@@ -42,6 +43,7 @@ private:
     Clock& m_clock;
     Timer m_stall;
     Milliseconds m_lastProgress;
+    qint64 m_received = 0;
     QNetworkReply* m_reply = nullptr;
     std::unique_ptr<QSaveFile> m_file;
 };
