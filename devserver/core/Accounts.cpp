@@ -1,0 +1,47 @@
+#include "devserver/core/Accounts.h"
+
+#include "devserver/core/Records.h"
+
+#include <QCryptographicHash>
+#include <QUuid>
+
+namespace parlobox::devserver {
+
+const Account& Accounts::add(const Value& entry) {
+    Object user = defaultUser();
+    adoptAll(user, entry);
+    user.set("password", "");
+    return m_accounts[user["account"].toString()] = {user, entry["password"].toString()};
+}
+
+const Account& Accounts::addVisitor(const QString& name) {
+    const int number = ++m_visitorCount;
+    return add(Object{{"id", QString("v%1").arg(number)},
+                      {"account", QString("visitor-%1").arg(number)},
+                      {"name", name.isEmpty() ? QString("Visitor %1").arg(number) : name},
+                      {"password", QUuid::createUuid().toString(QUuid::Id128)},
+                      {"visitor", 1}});
+}
+
+const Account* Accounts::find(const QString& account) const {
+    const auto found = m_accounts.find(account);
+    return found == m_accounts.end() ? nullptr : &found->second;
+}
+
+const Account* Accounts::findByID(const QString& id) const {
+    for (const auto& [name, account] : m_accounts) {
+        if (account.id() == id)
+            return &account;
+    }
+    return nullptr;
+}
+
+const Account* Accounts::authenticate(const QString& account, const QString& secret) const {
+    const Account* found = find(account);
+    if (!found)
+        return nullptr;
+    const QByteArray digest = QCryptographicHash::hash(found->password.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return secret == found->password || secret.toUtf8() == digest ? found : nullptr;
+}
+
+} // namespace parlobox::devserver

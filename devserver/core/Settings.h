@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/amf/Value.h"
+
+#include <optional>
+
+namespace parlobox::devserver {
+
+/// How the service answers. It is read at each request, so a change counts at once.
+struct Settings {
+    /// Start clients on the web portal in place of the login screen.
+    bool portal = false;
+    /// Whether clients encode their free texts twice.
+    bool encodeChinese = true;
+    /// The servlet's answer to "queueCnt".
+    QString queueReply = "0|0";
+    /// Replaces members of the `apk` and `ipa` elements of the version file.
+    Object version;
+    /// Replaces or adds keys of the served webConfig.xml.
+    Object config;
+    /// When set, every connect is rejected with this reason.
+    std::optional<QString> chatRefusal;
+    std::optional<QString> videoRefusal;
+};
+
+} // namespace parlobox::devserver

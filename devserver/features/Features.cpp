@@ -1,0 +1,14 @@
+#include "devserver/features/Features.h"
+
+namespace parlobox::devserver {
+
+// Each is defined in the file of its name.
+void addEntry(Service& service);
+void addMembership(Service& service);
+
+void addFeatures(Service& service) {
+    addEntry(service);
+    addMembership(service);
+}
+
+} // namespace parlobox::devserver
