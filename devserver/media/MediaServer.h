@@ -1,17 +1,20 @@
 #pragma once
 
+#include "platform/rtmp/Transport.h"
+#include "platform/rtmp/TunnelServer.h"
+
+#include <QHash>
 #include <QHostAddress>
-#include <QObject>
+#include <QTcpServer>
 
+#include <memory>
 #include <optional>
-
-namespace parlobox {
-class Clock;
-}
+#include <vector>
 
 namespace parlobox::devserver {
 
 class Application;
+class ClientConnection;
 
 /// Accepts RTMP and RTMPT clients and hands them to applications.
 class MediaServer : public QObject {
@@ -29,8 +32,20 @@ public:
     /// Answers a POST to /open/, /send/, /idle/ or /close/ with an application/x-fcs body; none stands for 404.
     std::optional<QByteArray> tunnel(const QString& path, const QByteArray& body);
 
+    /// Serves a client that came over some other transport.
+    void serve(rtmp::TransportPtr transport);
+
     /// Cuts every connection, or those of one application, as a network failure would.
     void dropConnections(const QString& application = {});
+
+private:
+    void accept(std::unique_ptr<rtmp::Pipe> pipe);
+
+    Clock& m_clock;
+    QHash<QString, Application*> m_applications;
+    QTcpServer m_listener;
+    rtmp::TunnelServer m_tunnels;
+    std::vector<std::unique_ptr<ClientConnection>> m_connections;
 };
 
 } // namespace parlobox::devserver

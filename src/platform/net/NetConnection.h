@@ -4,11 +4,17 @@
 #include "platform/rtmp/Message.h"
 #include "platform/rtmp/StatusCodes.h"
 
+#include <QHash>
 #include <QObject>
 
 namespace parlobox {
 
+namespace rtmp {
+struct Command;
+}
+
 class Clock;
+class ServerLink;
 using rtmp::ObjectEncoding;
 
 /// A connection to one application of a media server. It can be connected again and again, and any handler may close,
@@ -36,7 +42,7 @@ public:
 
     bool connected() const;
     /// The address last given to connect().
-    QString uri() const;
+    QString uri() const { return m_uri; }
     /// Our peer id on a peer-to-peer connection, else empty.
     QString nearID() const;
 
@@ -45,6 +51,22 @@ signals:
     void netStatus(const parlobox::Value& info);
     /// The server called a method that was never added.
     void asyncError(const QString& text);
+
+private:
+    friend class NetStream;
+    friend class SharedObject;
+
+    /// Whether the link had been open.
+    bool endLink();
+    void reportRefusal(const Value& info);
+    void run(const rtmp::Command& call);
+
+    Clock& m_clock;
+    ObjectEncoding m_encoding;
+    QString m_uri;
+    QHash<QString, Method> m_methods;
+    /// Null while closed.
+    ServerLink* m_link = nullptr;
 };
 
 } // namespace parlobox

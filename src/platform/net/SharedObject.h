@@ -2,11 +2,21 @@
 
 #include "platform/rtmp/Calls.h"
 
+#include <QHash>
 #include <QObject>
+
+#include <optional>
+#include <vector>
 
 namespace parlobox {
 
+namespace rtmp {
+struct SharedObjectEvent;
+struct SharedObjectMessage;
+}
+
 class NetConnection;
+class ServerLink;
 
 /// One entry of a synchronisation.
 struct SharedObjectChange {
@@ -33,7 +43,7 @@ public:
     void connect(NetConnection& connection);
     void close();
 
-    const Object& data() const;
+    const Object& data() const { return m_data; }
     /// Changes data() at once and always tells the server, also of a value equal to the old one.
     void set(const QString& slot, const Value& value);
     void remove(const QString& slot);
@@ -48,6 +58,23 @@ signals:
     void netStatus(const parlobox::Value& info);
     /// A message named a method that was never added.
     void asyncError(const QString& text);
+
+private:
+    void post(const rtmp::SharedObjectEvent& event);
+    void receive(const rtmp::SharedObjectMessage& message);
+    std::optional<SharedObjectChange> apply(const rtmp::SharedObjectEvent& event);
+    void confirm(const QString& slot);
+    void deliver(const rtmp::SharedObjectEvent& event);
+
+    QString m_name;
+    bool m_persistent;
+    quint32 m_version = 0;
+    Object m_data;
+    /// Our latest write to each slot.
+    QHash<QString, Value> m_written;
+    QHash<QString, Method> m_methods;
+    /// Null while closed.
+    ServerLink* m_link = nullptr;
 };
 
 } // namespace parlobox

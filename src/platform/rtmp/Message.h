@@ -22,6 +22,19 @@ enum class MessageType : quint8 {
     Aggregate = 22,
 };
 
+constexpr bool isMedia(MessageType type) {
+    return type == MessageType::Audio || type == MessageType::Video;
+}
+constexpr bool isData(MessageType type) {
+    return type == MessageType::Data || type == MessageType::DataAmf3;
+}
+constexpr bool isCommand(MessageType type) {
+    return type == MessageType::Command || type == MessageType::CommandAmf3;
+}
+constexpr bool isSharedObject(MessageType type) {
+    return type == MessageType::SharedObject || type == MessageType::SharedObjectAmf3;
+}
+
 /// The values are those of `objectEncoding` on the wire.
 enum class ObjectEncoding { Amf0 = 0, Amf3 = 3 };
 
