@@ -125,8 +125,8 @@ void ClientConnection::refuse(const Command& request, const Object& info) {
 
 bool ClientConnection::manageStreams(const Command& command) {
     // Encoders and players announce themselves with these, and take an error badly.
-    static const QStringList COURTESIES{"releaseStream", "FCPublish", "FCUnpublish", "FCSubscribe", "FCUnsubscribe",
-                                        "getStreamLength", "_checkbw"};
+    static const QStringList COURTESIES{"releaseStream", "FCPublish",       "FCUnpublish", "FCSubscribe",
+                                        "FCUnsubscribe", "getStreamLength", "_checkbw"};
     LiveStreams* streams = m_application->streams();
     if (command.name == "createStream" && streams && m_streams.size() < MAX_STREAMS) {
         createStream(command, *streams);

@@ -110,8 +110,7 @@ void DirectStreams::dismiss(const Subscriber& subscriber) {
 
 void DirectStreams::report(const Object& info) {
     // From the event loop, since handlers publish anew or close the connection under the message in hand.
-    QMetaObject::invokeMethod(
-        this, [this, info] { emit status(info); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, info] { emit status(info); }, Qt::QueuedConnection);
 }
 
 } // namespace parlobox

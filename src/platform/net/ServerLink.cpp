@@ -25,11 +25,13 @@ constexpr int VIDEO_CODECS = 0x00FC;
 } // namespace
 
 ServerLink::ServerLink(Clock& clock, const QString& url, const List& args, ObjectEncoding encoding)
-    : m_encoding(encoding), m_host(QUrl(url).host()), m_transport(openTransport(QUrl(url), clock)),
-      m_connectTimer(clock), m_watchdog(clock) {
+    : m_encoding(encoding),
+      m_host(QUrl(url).host()),
+      m_transport(openTransport(QUrl(url), clock)),
+      m_connectTimer(clock),
+      m_watchdog(clock) {
     if (!m_transport) {
-        QMetaObject::invokeMethod(
-            this, [this] { fail("the address is not usable"); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { fail("the address is not usable"); }, Qt::QueuedConnection);
         return;
     }
     connect(m_transport.get(), &Transport::received, this, &ServerLink::receive);

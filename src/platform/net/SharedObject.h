@@ -13,7 +13,7 @@ namespace parlobox {
 namespace rtmp {
 struct SharedObjectEvent;
 struct SharedObjectMessage;
-}
+} // namespace rtmp
 
 class NetConnection;
 class ServerLink;

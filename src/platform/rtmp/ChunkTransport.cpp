@@ -31,8 +31,7 @@ void ChunkTransport::send(const Message& message) {
         return;
     if (message.body.size() > MAX_MESSAGE_BYTES || backlog() > MAX_BACKLOG) {
         close();
-        QMetaObject::invokeMethod(
-            this, [this] { emit closed("too much to send"); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { emit closed("too much to send"); }, Qt::QueuedConnection);
     } else if (m_handshake) {
         m_held += toChunks(message, CHUNK_SIZE);
     } else {

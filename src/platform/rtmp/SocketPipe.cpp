@@ -4,12 +4,12 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include <chrono>
-#include <utility>
-
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+
+#include <chrono>
+#include <utility>
 
 namespace parlobox::rtmp {
 
@@ -51,6 +51,8 @@ SocketPipe::SocketPipe(QTcpSocket* socket) : m_socket(socket) {
     connect(m_socket, &QTcpSocket::errorOccurred, this, report, Qt::QueuedConnection);
     if (m_socket->state() == QAbstractSocket::ConnectedState)
         tune();
+    if (m_socket->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &SocketPipe::read, Qt::QueuedConnection);
 }
 
 void SocketPipe::write(const QByteArray& bytes) {
@@ -84,7 +86,8 @@ void SocketPipe::tune() {
 }
 
 void SocketPipe::read() {
-    emit received(m_socket->readAll());
+    if (m_socket)
+        emit received(m_socket->readAll());
 }
 
 } // namespace parlobox::rtmp

@@ -130,7 +130,8 @@ private:
     QString m_id;
     quint64 m_sequence = 0;
     QByteArray m_outbox;
-    /// Polling stands in for a socket's readiness, so like the network it runs in real time. Idle while a request is out.
+    /// Polling stands in for a socket's readiness, so like the network it runs in real time. Idle while a request is
+    /// out.
     QTimer m_pollTimer;
     std::chrono::milliseconds m_pause{0};
 };

@@ -2,7 +2,6 @@
 
 #include "platform/rtmp/Pipe.h"
 
-
 namespace parlobox::rtmp {
 
 /// The client's end of RTMPT: bytes travel in HTTP POSTs, one at a time, and the server is polled for its own.
