@@ -1,3 +1,5 @@
+#include "ui/webview/startup/WebViewStartup.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -12,6 +14,10 @@ int main(int argc, char** argv) {
         qputenv(name, home.path().toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+
+    // Containers often forbid what the web engine's sandbox needs, and the tests load only their own pages.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    parlobox::prepareForWebView();
 
     const QApplication application(argc, argv);
     const int result = RUN_ALL_TESTS();

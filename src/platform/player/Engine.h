@@ -51,6 +51,7 @@ public:
     virtual ~Engine() = default;
 
     virtual void setPaused(bool paused) = 0;
+    virtual void setLoop(bool loop) = 0;
     virtual void seek(double seconds) = 0;
     virtual void setGain(double gain) = 0;
     virtual void setViewSize(QSize size) = 0;

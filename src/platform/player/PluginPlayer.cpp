@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace parlobox {
 
@@ -16,6 +17,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcPlayer, "parlobox.player", QtInfoMsg)
 
 constexpr qint64 MAX_MANIFEST_BYTES = 1 << 20;
+constexpr double END_TOLERANCE_SECONDS = 10;
 
 } // namespace
 
@@ -71,7 +73,7 @@ PluginPlayer::~PluginPlayer() = default;
 
 void PluginPlayer::open(const MediaSource& source) {
     m_media = std::make_unique<Media>();
-    QMetaObject::invokeMethod(m_media.get(), [this, source] { load(source); }, Qt::QueuedConnection);
+    post([this, source] { load(source); });
     refresh();
     show({});
 }
@@ -85,7 +87,7 @@ void PluginPlayer::close() {
 void PluginPlayer::play() {
     if (!status().capabilities.canPlay)
         return;
-    if (m_media->isLive() && m_media->decoded.ended)
+    if (m_media->source.isStream() && m_media->decoded.ended)
         return open(MediaSource(m_media->source));
     setRunState(State::Playing);
 }
@@ -139,12 +141,11 @@ void PluginPlayer::loadManifest() {
 
 void PluginPlayer::loadFile() {
     const auto file = m_media->file = std::make_shared<player::GrowingFile>();
-    HttpRequest request{
-        .url = m_media->source.url,
-        .onProgress = [this](qint64, qint64) { refresh(); },
-        .onData = [file](const QByteArray& bytes, qint64 total) { return file->append(bytes, total); },
+    const auto store = [this, file](const QByteArray& bytes, qint64 total) {
+        post([this] { refresh(); });
+        return file->append(bytes, total);
     };
-    m_http.send(std::move(request), m_media.get(), [this, file](const HttpReply& reply) {
+    m_http.send({.url = m_media->source.url, .onData = store}, m_media.get(), [this, file](const HttpReply& reply) {
         if (!reply.ok)
             return fail(reply.error);
         file->complete();
@@ -179,22 +180,24 @@ void PluginPlayer::onEngineStatus(const player::EngineStatus& status) {
     if (!status.error.isEmpty())
         return fail(status.error);
     const player::EngineStatus before = std::exchange(m_media->decoded, status);
-    if (status.loaded && !before.loaded) {
-        if (m_media->file)
-            m_media->file->allowAllJumps();
-        setRunState(settings().autoPlay ? State::Playing : State::Ready);
-    } else if (status.ended && !before.ended) {
+    if (status.loaded && m_media->file)
+        m_media->file->allowAllJumps();
+    if (status.ended && !before.ended)
         onEnded();
-    } else {
+    else if (status.loaded && !before.loaded)
+        setRunState(settings().autoPlay ? State::Playing : State::Ready);
+    else
         refresh();
-    }
 }
 
 void PluginPlayer::onEnded() {
-    const bool goesOn = settings().loop && !m_media->isLive() && m_media->state == State::Playing;
-    m_media->engine->setPaused(!goesOn);
+    // To the engine, a lost connection is just the end of the data.
+    const double missing = m_media->decoded.duration - m_media->decoded.time;
+    if (m_media->source.kind == MediaSource::Kind::RecordedStream && missing > END_TOLERANCE_SECONDS)
+        return fail("the stream broke off");
+    m_media->engine->setPaused(true);
     seek(0);
-    setRunState(goesOn ? State::Playing : State::Ready);
+    setRunState(State::Ready);
 }
 
 void PluginPlayer::setRunState(State state) {
@@ -207,7 +210,12 @@ void PluginPlayer::applySettings() {
     if (!m_media || !m_media->engine)
         return;
     m_media->engine->setGain(settings().muted ? 0 : qBound(0.0, settings().volume, 1.0));
+    m_media->engine->setLoop(settings().loop && !m_media->isLive());
     m_media->engine->setViewSize(settings().viewSize);
+}
+
+void PluginPlayer::post(std::function<void()> action) {
+    QMetaObject::invokeMethod(m_media.get(), std::move(action), Qt::QueuedConnection);
 }
 
 void PluginPlayer::refresh() {

@@ -3,6 +3,7 @@
 #include "platform/http/PictureLoader.h"
 #include "platform/player/MediaPlayer.h"
 
+#include <functional>
 #include <memory>
 
 namespace parlobox {
@@ -47,6 +48,8 @@ private:
     void onEnded();
     void setRunState(State state);
     void applySettings() override;
+    /// Runs `action` from the event loop, unless the media has been replaced by then.
+    void post(std::function<void()> action);
     void refresh();
     void fail(const QString& reason);
 

@@ -51,6 +51,7 @@ public:
     bool hasStarted() const { return m_core != nullptr; }
 
     void setPaused(bool paused) override { m_core->command({"set", "pause", paused ? "yes" : "no"}); }
+    void setLoop(bool loop) override { m_core->command({"set", "loop-file", loop ? "inf" : "no"}); }
     void seek(double seconds) override { m_core->command({"seek", QByteArray::number(seconds, 'f'), "absolute"}); }
     void setGain(double gain) override;
     void setViewSize(QSize size) override;
