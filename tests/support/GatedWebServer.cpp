@@ -43,8 +43,8 @@ void GatedWebServer::answer(QTcpSocket* socket) {
     m_requestedPaths.append(path);
     const auto [body, type] = m_files.value(path, {"Not found", "text/plain"});
     const QByteArray status = m_files.contains(path) ? "200 OK" : "404 Not Found";
-    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " +
-                  QByteArray::number(body.size()) + "\r\n\r\n");
+    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type +
+                  "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n");
     m_replies.push_back({socket, body});
     sendUpTo(m_gate);
 }

@@ -54,7 +54,8 @@ protected:
 TEST_F(Player, ShowsAndSeeksEachVideoFormat) {
     player.setAutoPlay(false);
     // Without "faststart" an MP4 has its index at the end.
-    for (const auto& [extension, options] : {std::pair{"flv", "-ar 44100"}, {"mp4", ""}, {"f4v", "-movflags faststart"}}) {
+    for (const auto& [extension, options] :
+         {std::pair{"flv", "-ar 44100"}, {"mp4", ""}, {"f4v", "-movflags faststart"}}) {
         SCOPED_TRACE(extension);
         const QByteArray clip = makeMedia(extension, colourClip(4) + ' ' + options);
         open(server.serve(QString("/clip.") + extension, clip));
@@ -259,7 +260,8 @@ TEST_F(Player, PlaysALiveStreamAndGivesUpOnOneThatNeverStarts) {
 
     QProcess camera;
     camera.start("ffmpeg", QProcess::splitCommand("-nostdin -v error -re -f lavfi -i color=lime:160x120:10 -f lavfi "
-                                                  "-i sine -g 5 -t 120 -f flv " + nginx.url("live/camera")));
+                                                  "-i sine -g 5 -t 120 -f flv " +
+                                                  nginx.url("live/camera")));
     open(nginx.url("live/camera"));
     EXPECT_TRUE(shows('g'));
     EXPECT_TRUE(status.capabilities.canPlay);

@@ -74,8 +74,9 @@ TEST_F(WebPages, APageCannotLeaveTheWeb) {
 }
 
 TEST_F(WebPages, WhatCannotBeShownIsReportedWithoutItsAddress) {
-    for (const QString& url : {QString(), QString("file:///etc/hostname"), QString("data:text/html,secret"),
-                               server.url("/missing?password=secret"), QString("http://127.0.0.1:1/?password=secret")}) {
+    for (const QString& url :
+         {QString(), QString("file:///etc/hostname"), QString("data:text/html,secret"),
+          server.url("/missing?password=secret"), QString("http://127.0.0.1:1/?password=secret")}) {
         SCOPED_TRACE(url.toStdString());
         failed.clear();
         view->load(url);
