@@ -41,9 +41,11 @@ public:
     void setFilter(Filter filter) { m_filter = std::move(filter); }
     void dropConnections();
 
+    /// Answers a request as if it had come over the network.
+    void dispatch(const Request& request, Respond respond) const;
+
 private:
     void accept();
-    void dispatch(const Request& request, Respond respond) const;
     DeferredHandler handlerFor(const QString& path) const;
 
     Clock& m_clock;

@@ -1,0 +1,98 @@
+#include "devserver/DevServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <sys/eventfd.h>
+
+#include <csignal>
+#include <cstdlib>
+
+using namespace parlobox;
+using namespace parlobox::devserver;
+
+namespace {
+
+[[noreturn]] void fail(const QString& reason) {
+    QTextStream(stderr) << "parlobox-devserver: " << reason << Qt::endl;
+    std::exit(2);
+}
+
+void describeOptions(QCommandLineParser& parser) {
+    parser.setApplicationDescription("A stand-in for the Parlobox service, for demos and tests. Not for production.");
+    parser.addHelpOption();
+    parser.addOptions({
+        {"http-port", "Port for HTTP and RTMPT; 0 takes a free one.", "port", QString::number(DEFAULT_HTTP_PORT)},
+        {"rtmp-port", "Port for RTMP; 0 takes a free one.", "port", QString::number(DEFAULT_RTMP_PORT)},
+        {"listen", "Address to listen on.", "address", "127.0.0.1"},
+        {"data", "Folder for uploads (default: a temporary one).", "dir"},
+        {"seed", "JSON file with the accounts and rooms.", "file", Options().seedFile},
+        {"portal", "Start clients on the web portal in place of the login screen."},
+        {"config", "Change a key of the served webConfig.xml; can be repeated.", "key=value"},
+        {"write-app-dir", "Fill a folder for the client's --app-dir with this server's addresses.", "dir"},
+    });
+}
+
+quint16 portOption(const QCommandLineParser& parser, const QString& name) {
+    bool isPort = false;
+    const quint16 port = parser.value(name).toUShort(&isPort);
+    if (!isPort)
+        fail("--" + name + " needs a number from 0 to 65535");
+    return port;
+}
+
+Options readOptions(const QCommandLineParser& parser) {
+    const QHostAddress address(parser.value("listen"));
+    if (address.isNull())
+        fail("--listen needs an IP address");
+    return {.address = address,
+            .httpPort = portOption(parser, "http-port"),
+            .rtmpPort = portOption(parser, "rtmp-port"),
+            .dataDir = parser.value("data"),
+            .seedFile = parser.value("seed")};
+}
+
+/// Leaves through the event loop, so that the temporary folder and any converter go too.
+void quitOnSignals(QCoreApplication& application) {
+    static const int wakeUp = eventfd(0, EFD_CLOEXEC);
+    auto* notifier = new QSocketNotifier(wakeUp, QSocketNotifier::Read, &application);
+    QObject::connect(notifier, &QSocketNotifier::activated, &application, &QCoreApplication::quit);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(number, [](int) { eventfd_write(wakeUp, 1); });
+}
+
+void printWelcome(DevServer& server) {
+    QTextStream out(stdout);
+    out << "HTTP  " << server.httpUrl() << "\nRTMP  " << server.rtmpUrl() << "\nRooms\n";
+    for (const Room& room : server.service().rooms)
+        out << "  " << room.id() << "  " << room.record["roomName"].toString() << '\n';
+    out << "Ready" << Qt::endl;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    describeOptions(parser);
+    parser.process(application);
+
+    SystemClock clock;
+    DevServer server(clock, readOptions(parser));
+    QString error = server.error();
+    server.settings().portal = parser.isSet("portal");
+    for (const QString& setting : parser.values("config"))
+        server.settings().config.set(setting.section('=', 0, 0), setting.section('=', 1));
+    if (error.isEmpty() && parser.isSet("write-app-dir") && !server.writeAppDir(parser.value("write-app-dir")))
+        error = "cannot write to " + parser.value("write-app-dir");
+    if (!error.isEmpty()) {
+        qCritical().noquote() << "parlobox-devserver:" << error;
+        return 1;
+    }
+
+    quitOnSignals(application);
+    printWelcome(server);
+    return QCoreApplication::exec();
+}

@@ -1,0 +1,103 @@
+#include "tests/support/server/ServerFixture.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace parlobox::devserver {
+namespace {
+
+using DevelopmentServer = ServerFixture;
+
+TEST_F(DevelopmentServer, ServesItsOwnAddressesAndTheLanguageFiles) {
+    server.settings().config = {{"rtmptVideoType", "0"}};
+    const QTemporaryDir appDir;
+
+    const QString config = fetch({.url = server.httpUrl("/webConfig.xml")}).text();
+
+    EXPECT_TRUE(config.contains(server.httpUrl("/proxy")) && config.contains(server.rtmpUrl("/chat")));
+    EXPECT_FALSE(config.contains(":8480/") || config.contains(":1935/"));
+    EXPECT_EQ(config.count("<rtmptVideoType>"), 1);
+    EXPECT_TRUE(config.contains("<rtmptVideoType>0<"));
+    ASSERT_TRUE(server.writeAppDir(appDir.path()));
+    EXPECT_EQ(fetch({.url = server.httpUrl("/lang/zh_CN/zh_CN.xml")}).body,
+              readFile(appDir.filePath("lang/zh_CN/zh_CN.xml")));
+    EXPECT_EQ(fetch({.url = server.httpUrl("/%2e%2e%2fseed.json")}).status, 404);
+}
+
+TEST_F(DevelopmentServer, InjectsMessagesOverHttp) {
+    WireClient& ann = join("ann");
+    const auto post = [&](const QString& room, const QByteArray& json) {
+        return fetch({.url = server.httpUrl("/dev/rooms/" + room + "/messages"), .body = json}).status;
+    };
+
+    EXPECT_EQ(post("101", R"({"red5Type": "lockEvent", "lock": 1})"), 200);
+    EXPECT_EQ(post("101", R"({"red5Type": "novelEvent", "items": [1, null]})"), 200);
+    EXPECT_EQ(post("101", R"({"lock": 0})"), 400);
+    EXPECT_EQ(post("101", "{"), 400);
+    EXPECT_EQ(post("999", R"({"red5Type": "lockEvent"})"), 404);
+
+    EXPECT_EQ(server.room("101").record["lock"], 1);
+    EXPECT_EQ(ann.last("novelEvent")["items"], (List{1, nullptr}));
+}
+
+TEST_F(DevelopmentServer, InjectionIsForLoopbackOnly) {
+    const Request fromAfar{.method = "POST",
+                           .path = "/dev/rooms/101/messages",
+                           .body = Blob(R"({"red5Type": "lockEvent", "lock": 1})"),
+                           .peer = QHostAddress("192.0.2.1")};
+    int status = 0;
+
+    server.service().http.dispatch(fromAfar, [&](const Response& response) { status = response.status; });
+
+    EXPECT_EQ(status, 403);
+    EXPECT_EQ(server.room("101").record["lock"], 0);
+}
+
+TEST_F(DevelopmentServer, DropsTheVideoConnectionsOfOneUser) {
+    NetConnection ann(clock, ObjectEncoding::Amf0);
+    NetConnection bob(clock, ObjectEncoding::Amf0);
+    ann.connect(server.rtmpUrl("/video/"), {loginOf("ann")});
+    bob.connect(server.httpUrl("/video/").replace("http:", "rtmpt:"), {loginOf("bob")});
+    // The tunnel polls on the clock.
+    ASSERT_TRUE(waitUntil([&] {
+        clock.advance(1ms);
+        return ann.connected() && bob.connected();
+    }));
+
+    server.dropVideo(idOf("ann"));
+
+    EXPECT_TRUE(waitUntil([&] { return !ann.connected(); }));
+    EXPECT_TRUE(bob.connected());
+    EXPECT_EQ(server.journal().connects("video").size(), 2u);
+}
+
+TEST_F(DevelopmentServer, SaysWhyItCannotStart) {
+    const QTemporaryDir folder;
+    const QString seed = folder.filePath("seed.json");
+
+    EXPECT_NE(DevServer(clock, {.httpPort = server.service().http.port()}).error(), "");
+    for (const char* json : {"{", R"({"rooms": [{"id": 1}, {"id": "1"}], "accounts": []})",
+                             R"({"rooms": [], "accounts": [{"id": 1}]})"}) {
+        ASSERT_TRUE(Blob(json).saveAs(seed));
+        EXPECT_TRUE(DevServer(clock, {.seedFile = seed}).error().startsWith(seed)) << json;
+    }
+}
+
+TEST_F(DevelopmentServer, TheProgramServesAndStopsCleanly) {
+    QProcess program;
+    program.start(buildPath("bin/parlobox-devserver"), {"--http-port=0", "--rtmp-port=0", "--portal"});
+    QByteArray output;
+    ASSERT_TRUE(waitUntil([&] { return (output += program.readAllStandardOutput()).contains("Ready"); }));
+    const QString address = QString::fromUtf8(output).simplified().section(' ', 1, 1);
+
+    EXPECT_TRUE(fetch({.url = address + "/proxy?action=appData"}).body.contains("<upgradeIosFlag>0<"));
+    EXPECT_EQ(fetch({.url = address + "/servlet?action=queueCnt"}).body, "0|0");
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+} // namespace
+} // namespace parlobox::devserver

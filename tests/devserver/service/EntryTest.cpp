@@ -1,0 +1,81 @@
+#include "tests/support/server/ServerFixture.h"
+
+#include <QCryptographicHash>
+
+namespace parlobox::devserver {
+namespace {
+
+using ServerEntry = ServerFixture;
+
+QString encodedOnce(const QString& text) {
+    return QString::fromLatin1(text.toUtf8().toPercentEncoding());
+}
+
+TEST_F(ServerEntry, ASettingSelectsThePortal) {
+    EXPECT_EQ(proxy("appData")["upgradeIosFlag"], "1");
+
+    server.settings().portal = true;
+    const Value appData = proxy("appData");
+
+    EXPECT_EQ(appData["upgradeIosFlag"], "0");
+    EXPECT_TRUE(fetch({.url = appData["ieUrl"].toString()}).body.contains("jsCallAsLive"));
+}
+
+TEST_F(ServerEntry, LoginChecksAccountPasswordAndRoom) {
+    const QString digest = QCryptographicHash::hash("demo", QCryptographicHash::Sha256).toHex();
+    const std::pair<Form, bool> cases[] = {
+        {{{"account", "ann"}, {"password", "demo"}}, true},
+        {{{"account", "ann"}, {"password", digest}, {"encryptPwdFlag", "1"}}, true},
+        {{{"account", "ann"}, {"password", "wrong"}}, false},
+        {{{"account", "nobody"}, {"password", ""}}, false},
+        {{{"account", "ann"}, {"password", "demo"}, {"roomID", "999"}}, false},
+        {{{"visitorFlag", "1"}, {"roomID", "404"}}, false},
+    };
+    for (const auto& [form, isAccepted] : cases) {
+        SCOPED_TRACE(form.encode().toStdString());
+        const Value reply = proxy("login", form);
+        EXPECT_EQ(reply["result"] == "Success", isAccepted);
+        EXPECT_EQ(reply["user"]["id"] == idOf("ann"), isAccepted);
+        EXPECT_EQ(reply["resultInfo"] == "", isAccepted);
+    }
+    EXPECT_EQ(proxy("login", {{"lang", "zh_CN"}})["resultInfo"], "账号或密码错误。");
+}
+
+TEST_F(ServerEntry, AVisitorCanJoinButNeverAsTheAccountHeNames) {
+    const Value named = proxy("login", {{"visitorFlag", "1"}, {"account", encodedOnce("小明 <&> 5%\x01")}})["user"];
+    const Value impostor = proxy("login", {{"visitorFlag", "1"}, {"account", "host"}})["user"];
+
+    EXPECT_EQ(named["name"], "小明 <&> 5%");
+    EXPECT_NE(named["id"], impostor["id"]);
+    const Value user = connect(impostor.object()).last("loadRoomDataEvent")["user"];
+    EXPECT_EQ(user["visitor"], 1);
+    EXPECT_EQ(user["userType"], "isUser");
+}
+
+TEST_F(ServerEntry, RoomInfoGivesTheRoleInThatRoomAndNoSecret) {
+    EXPECT_TRUE(proxy("roomInfo")["user"].isUndefined());
+    EXPECT_EQ(proxy("roomInfo", {{"userID", idOf("ann")}})["user"]["userType"], "isUser");
+    EXPECT_EQ(proxy("roomInfo", {{"userID", idOf("ann")}, {"roomID", "404"}})["user"]["userType"], "isServer");
+
+    const Value guarded = proxy("roomInfo", {{"userID", idOf("ann")}, {"roomID", "401"}});
+    EXPECT_EQ(guarded["room"]["roomPwd"], "1");
+    EXPECT_FALSE(describe(guarded).contains("sesame") || describe(guarded).contains("demo"));
+    EXPECT_EQ(proxy("checkRoomPassword", {{"roomID", "401"}, {"roomPassword", "sesame"}})["result"], "Success");
+    EXPECT_NE(proxy("checkRoomPassword", {{"roomID", "401"}, {"roomPassword", ""}})["result"], "Success");
+}
+
+TEST_F(ServerEntry, ChangingARoomNeedsAManagersPassword) {
+    const Form edit{{"editType", "roomPassword"}, {"editData", encodedOnce("a b%")}};
+
+    EXPECT_NE(proxyAs("ann", "editRoom", edit)["result"], "Success");
+    EXPECT_NE(proxyAs("ann", "dissolveRoom")["result"], "Success");
+    EXPECT_NE(proxyAs("host", "editRoom", Form(edit).set("password", "wrong"))["result"], "Success");
+    EXPECT_NE(proxyAs("host", "editRoom", Form(edit).set("editType", "id"))["result"], "Success");
+    EXPECT_EQ(server.room("101").password, "");
+
+    EXPECT_EQ(proxyAs("manager", "editRoom", edit)["result"], "Success");
+    EXPECT_EQ(server.room("101").password, "a b%");
+}
+
+} // namespace
+} // namespace parlobox::devserver
