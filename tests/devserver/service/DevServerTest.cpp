@@ -76,8 +76,8 @@ TEST_F(DevelopmentServer, SaysWhyItCannotStart) {
     const QString seed = folder.filePath("seed.json");
 
     EXPECT_NE(DevServer(clock, {.httpPort = server.service().http.port()}).error(), "");
-    for (const char* json : {"{", R"({"rooms": [{"id": 1}, {"id": "1"}], "accounts": []})",
-                             R"({"rooms": [], "accounts": [{"id": 1}]})"}) {
+    for (const char* json :
+         {"{", R"({"rooms": [{"id": 1}, {"id": "1"}], "accounts": []})", R"({"rooms": [], "accounts": [{"id": 1}]})"}) {
         ASSERT_TRUE(Blob(json).saveAs(seed));
         EXPECT_TRUE(DevServer(clock, {.seedFile = seed}).error().startsWith(seed)) << json;
     }

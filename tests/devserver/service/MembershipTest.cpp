@@ -46,8 +46,10 @@ TEST_F(ServerMembership, RecordsAreCompleteTruthfulAndFreeOfPasswords) {
     EXPECT_THAT(accountsIn(snapshot["roomUserList"]), ElementsAre("host", "ann"));
     EXPECT_EQ(snapshot["serverUser"]["account"], "host");
     EXPECT_EQ(snapshot["room"].object().size(), 62u);
-    EXPECT_EQ(pick(snapshot["user"].object(), {"id", "name", "roomAdmin", "onMic", "hasMic", "videoID"}),
-              (Object{{"id", idOf("ann")}, {"name", "Ann"}, {"roomAdmin", 0}, {"onMic", 0}, {"hasMic", 0}, {"videoID", "7"}}));
+    EXPECT_EQ(
+        pick(snapshot["user"].object(), {"id", "name", "roomAdmin", "onMic", "hasMic", "videoID"}),
+        (Object{
+            {"id", idOf("ann")}, {"name", "Ann"}, {"roomAdmin", 0}, {"onMic", 0}, {"hasMic", 0}, {"videoID", "7"}}));
     EXPECT_EQ(host.last("onlineNotifyEvent")["user"], snapshot["user"]);
 
     host.send({{"red5Type", "lockEvent"}, {"lock", 0}, {"users", List{loginOf("host")}}});
