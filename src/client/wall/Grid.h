@@ -14,7 +14,7 @@ struct Grid {
     const char* name;
     int columns;
     int rows;
-    QSize large{1, 1};  ///< In units.
+    QSize large{1, 1};   ///< In units.
     int spareHeight = 0; ///< Pixels that are left unused before the height is divided.
 
     int NUM() const { return columns * rows - large.width() * large.height() + 1; }

@@ -11,7 +11,9 @@ bool isHandheld(const Core& core) {
 }
 
 Tile::Tile(const TileServices& services, VideoView::Type videoType)
-    : minVideo(services.streams, videoType), m_core(services.core), m_streams(services.streams),
+    : minVideo(services.streams, videoType),
+      m_core(services.core),
+      m_streams(services.streams),
       m_videoWin(services.videoWin) {}
 
 void Tile::setUser(UserPtr user) {

@@ -7,10 +7,15 @@
 namespace parlobox {
 
 Wall::Wall(Core& core, Streams& streams)
-    : videoWin(core, streams), serverVideoView({core, streams, videoWin}), micVideoView({core, streams, videoWin}),
+    : videoWin(core, streams),
+      serverVideoView({core, streams, videoWin}),
+      micVideoView({core, streams, videoWin}),
       uiVideoLayoutArea({core, streams, videoWin}, WallKind::discuss()),
-      uiVideosLayoutArea({core, streams, videoWin}, WallKind::venue()), polling(core, *this), m_core(core),
-      m_streams(streams), m_pollingHandler(core, streams, *this) {
+      uiVideosLayoutArea({core, streams, videoWin}, WallKind::venue()),
+      polling(core, *this),
+      m_core(core),
+      m_streams(streams),
+      m_pollingHandler(core, streams, *this) {
     followRoom();
     answerStreams();
     applyMirroredOperations();

@@ -17,8 +17,7 @@ auto findEntry(Users& videoList, const Text& id) {
 } // namespace
 
 WallArea::WallArea(const TileServices& services, const WallKind& kind)
-    : kind(kind), hostVideoView(services), selfVideoView(services), m_core(services.core),
-      m_streams(services.streams) {
+    : kind(kind), hostVideoView(services), selfVideoView(services), m_core(services.core), m_streams(services.streams) {
     for (int slot = 1; slot <= kind.grids.back().NUM(); ++slot)
         m_cells.push_back(std::make_unique<WallCell>(services, *this));
     followMonitoring();
@@ -70,7 +69,8 @@ int WallArea::countVideoUsers() const {
 }
 
 int WallArea::countPollingVideos() const {
-    return int(std::ranges::count_if(cells(), [](const auto& cell) { return !cell->user() || !isHeld(*cell->user()); }));
+    return int(
+        std::ranges::count_if(cells(), [](const auto& cell) { return !cell->user() || !isHeld(*cell->user()); }));
 }
 
 void WallArea::changeVideoLayout() {
@@ -163,7 +163,7 @@ void WallArea::removeAllPollingVideos() {
     }
 }
 
-void WallArea::modifyAll(Observable<double> User::*field, double value) {
+void WallArea::modifyAll(Observable<double> User::* field, double value) {
     for (WallCell* cell : occupiedCells())
         (*cell->user()).*field = value;
 }

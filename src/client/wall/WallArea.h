@@ -52,12 +52,12 @@ public:
 
     /// Changes the record that a cell shows. Nothing is replayed.
     template <typename T>
-    void modifyValue(const Text& id, Observable<T> User::*field, const std::type_identity_t<T>& value) {
+    void modifyValue(const Text& id, Observable<T> User::* field, const std::type_identity_t<T>& value) {
         if (const UserPtr user = getVideoUser(id))
             (*user).*field = value;
     }
     /// The same in every cell, as for a ban on everybody.
-    void modifyAll(Observable<double> User::*field, double value);
+    void modifyAll(Observable<double> User::* field, double value);
     void changePollingTime(const Text& id, const Text& pollingTime);
     void renameVideoUser(const Text& id, const Text& name);
     /// 0 grants the manager right.

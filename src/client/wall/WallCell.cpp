@@ -38,7 +38,9 @@ void WallCell::followClone() {
     observe(this, minVideo.user,
             [this](const UserPtr& user) { m_outStream.publishCloneVideo(m_area.isMonitored() ? nullptr : user); });
     // A camera that monitoring held back, or that lost its connection, starts as soon as it can.
-    const auto canPublish = [this] { return !m_area.isMonitored() && m_core.model.connections.publishVideoConnectOK(); };
+    const auto canPublish = [this] {
+        return !m_area.isMonitored() && m_core.model.connections.publishVideoConnectOK();
+    };
     observe(this, canPublish, [this](bool can) {
         if (can)
             m_outStream.publishCloneVideo(user());

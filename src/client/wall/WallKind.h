@@ -11,7 +11,7 @@ namespace parlobox {
 struct WallKind {
     double roomMode;
     VideoView::Type videoType;
-    Observable<Text> Room::*layout;
+    Observable<Text> Room::* layout;
     std::span<const Grid> grids;
 
     QSize (*unit)(const Grid& grid, QSizeF area, bool fill);
