@@ -26,19 +26,19 @@ SoundCodec codecNamed(const QString& micCodec) {
 } // namespace
 
 Camera* Devices::getCamera(int index) {
-    const QStringList names = cameraNames();
-    const bool listed = index >= 0 && index < names.size();
-    if (!listed || !judgeVideoCamera(names[index])) {
-        const auto first = std::ranges::find_if(names, [this](const QString& name) { return judgeVideoCamera(name); });
-        if (first == names.end()) {
-            m_core.model.settings.camIndex = listed ? index : -1;
-            return currentCam = nullptr;
-        }
-        index = int(first - names.begin());
-    }
-    currentCam = m_media.camera(index);
-    m_core.model.settings.camIndex = index;
+    const int usable = usableCamera(index);
+    const bool listed = index >= 0 && index < cameraNames().size();
+    currentCam = usable < 0 ? nullptr : m_media.camera(usable);
+    m_core.model.settings.camIndex = usable < 0 && listed ? index : usable;
     return currentCam;
+}
+
+int Devices::usableCamera(int index) const {
+    const QStringList names = cameraNames();
+    if (index >= 0 && index < names.size() && judgeVideoCamera(names[index]))
+        return index;
+    const auto first = std::ranges::find_if(names, [this](const QString& name) { return judgeVideoCamera(name); });
+    return first == names.end() ? -1 : int(first - names.begin());
 }
 
 bool Devices::judgeVideoCamera(const QString& name) const {

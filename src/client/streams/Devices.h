@@ -35,6 +35,8 @@ public:
 
     /// Takes that camera into use, or else the first that qualifies; `camIndex` tells which it was.
     Camera* getCamera(int index = -1);
+    /// The index of the camera that getCamera() would take; -1 for none.
+    int usableCamera(int index) const;
     /// False for the screen-capture camera, which is never the user's own.
     bool judgeVideoCamera(const QString& name) const;
     /// Takes that microphone into use, or else the default one. Null, with nothing changed, far out of range.
