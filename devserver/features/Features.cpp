@@ -5,10 +5,14 @@ namespace parlobox::devserver {
 // Each is defined in the file of its name.
 void addEntry(Service& service);
 void addMembership(Service& service);
+void addRelay(Service& service);
+void addSounds(Service& service);
 
 void addFeatures(Service& service) {
     addEntry(service);
     addMembership(service);
+    addRelay(service);
+    addSounds(service);
 }
 
 } // namespace parlobox::devserver
