@@ -1,5 +1,6 @@
 #include "platform/player/PluginPlayer.h"
 
+#include "devserver/DevServer.h"
 #include "platform/http/Http.h"
 #include "tests/support/Ffmpeg.h"
 #include "tests/support/GatedWebServer.h"
@@ -8,6 +9,8 @@
 #include "tests/support/Testing.h"
 
 #include <QSignalSpy>
+
+#include <cmath>
 
 namespace parlobox {
 namespace {
@@ -251,24 +254,37 @@ TEST_F(Player, ARecordedStreamThatBreaksOffIsAnError) {
     EXPECT_TRUE(reaches(State::Failed));
 }
 
-TEST_F(Player, PlaysALiveStreamAndGivesUpOnOneThatNeverStarts) {
-    NginxRtmp nginx;
+TEST_F(Player, GivesUpOnAStreamThatNeverStarts) {
+    const NginxRtmp nginx;
     open(nginx.url("live/nobody"));
     QCoreApplication::processEvents();
+    EXPECT_EQ(status.state, State::Loading);
     clock.advance(Http::STALL_LIMIT);
     EXPECT_EQ(errors.size(), 1);
+}
 
-    QProcess camera;
-    camera.start("ffmpeg", QProcess::splitCommand("-nostdin -v error -re -f lavfi -i color=lime:160x120:10 -f lavfi "
-                                                  "-i sine -g 5 -t 120 -f flv " +
-                                                  nginx.url("live/camera")));
-    open(nginx.url("live/camera"));
-    EXPECT_TRUE(shows('g'));
-    EXPECT_TRUE(status.capabilities.canPlay);
-    EXPECT_FALSE(status.capabilities.canSeek);
-    EXPECT_EQ(status.duration, 0);
-    camera.kill();
-    camera.waitForFinished();
+TEST_F(Player, PlaysALiveStreamDirectlyAndThroughTheTunnel) {
+    const NginxRtmp nginx;
+    const devserver::DevServer devServer(clock);
+    const std::pair<QString, QString> routes[] = {
+        {nginx.url("live/camera"), nginx.url("live/camera")},
+        {devServer.rtmpUrl("/video/camera"), devServer.httpUrl("/video/camera").replace("http:", "rtmpt:")},
+    };
+    for (const auto& [publishUrl, playUrl] : routes) {
+        SCOPED_TRACE(playUrl.toStdString());
+        QProcess camera;
+        camera.start("ffmpeg", QProcess::splitCommand("-nostdin -v error -re -f lavfi -i color=lime:160x120:10 "
+                                                      "-f lavfi -i sine -g 5 -t 120 -f flv " +
+                                                      publishUrl));
+        open(playUrl);
+        EXPECT_TRUE(shows('g'));
+        EXPECT_TRUE(status.capabilities.canPlay);
+        EXPECT_FALSE(status.capabilities.canSeek);
+        EXPECT_EQ(status.duration, 0);
+        player.close();
+        camera.kill();
+        camera.waitForFinished();
+    }
 }
 
 } // namespace

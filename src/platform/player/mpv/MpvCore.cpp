@@ -105,6 +105,9 @@ bool MpvCore::configure(const EngineRequest& request) {
     options.emplace_back("force-seekable", request.live ? "no" : "yes");
     if (!request.file)
         options.emplace_back("stream-lavf-o", request.live ? "rtmp_live=live" : "rtmp_live=recorded");
+    // Probing a live stream takes real time, by which it would lag for good.
+    if (request.live)
+        options.emplace_back("demuxer-lavf-analyzeduration", "1");
     return std::ranges::all_of(options, [this](const Option& option) {
         // An option is unknown only where the library was built without the feature that it turns off.
         const int result = mpv_set_option_string(m_handle, option.first, option.second);
