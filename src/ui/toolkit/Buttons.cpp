@@ -127,6 +127,9 @@ void UIButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
+    // The first button of a window gets the focus unasked; the ring is for those who move it.
+    if (!(option.state & QStyle::State_KeyboardFocusChange))
+        option.state &= ~QStyle::State_HasFocus;
     painter.drawControl(QStyle::CE_PushButtonBevel, option);
     paintContent(painter);
     if (m_count > 0)

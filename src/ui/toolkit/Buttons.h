@@ -94,6 +94,8 @@ public:
                QWidget* parent = nullptr);
 };
 
+// One look in the style sheet serves as QMCheckBoxSkin and QMLoginCheckBoxSkin, and another as QMRadioButtonSkin,
+// QMRadioBlueButtonSkin and QMLoginRadioButtonSkin.
 QCheckBox* makeCheckBox(const Caption& caption);
 QRadioButton* makeRadioButton(const Caption& caption);
 

@@ -3,6 +3,7 @@
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/PopupLayer.h"
 
+#include <QEvent>
 #include <QLayout>
 #include <QPainter>
 #include <QStackedLayout>
@@ -42,8 +43,11 @@ void takePlace(QWidget* current, QWidget* next) {
 
 QRect FullScreenRule::place(QSize own, QSize screen) const {
     QSize size = screen;
-    if (stretchProportional && !own.isEmpty())
-        size = own.scaled(screen, Qt::KeepAspectRatio);
+    // The longer side fills the screen.
+    if (stretchProportional && !own.isEmpty() && own.width() > own.height())
+        size.setHeight(own.height() * screen.width() / own.width());
+    else if (stretchProportional && !own.isEmpty())
+        size.setWidth(own.width() * screen.height() / own.height());
     return {QPoint(position(size.width(), screen.width(), anchorLeft, anchorRight, centerHorizontally),
                    position(size.height(), screen.height(), anchorTop, anchorBottom, centerVertically)),
             size};

@@ -3,7 +3,7 @@
 #include "ui/toolkit/Layouts.h"
 #include "ui/toolkit/PopupLayer.h"
 
-#include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace parlobox {

@@ -42,8 +42,8 @@ protected:
     /// Unless overridden it stays centred until something moves it.
     virtual QPoint placement(QSize size) const;
     virtual void fit();
-    /// Makes the placement count again for a pop-up that has been moved.
-    void forgetPosition() { m_placedAt = pos(); }
+    /// Makes the present size the preferred one.
+    void keepSize() { m_preferredSize = size(); }
 
     bool event(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;

@@ -26,9 +26,8 @@ QList<Popup*> PopupLayer::openPopups() const {
     QList<Popup*> open;
     for (Popup* popup : m_stack) {
         if (popup && popup->isOpen())
-            open += popup;
+            open.insert(std::ranges::upper_bound(open, depth(popup), {}, depth), popup);
     }
-    std::stable_sort(open.begin(), open.end(), [](auto* a, auto* b) { return depth(a) < depth(b); });
     return open;
 }
 

@@ -91,7 +91,7 @@ void ResizeManagerUtil::follow(QPoint globalPoint) {
     if (!m_grab->edges)
         return m_win.move(keptInside(m_grab->geometry.topLeft() + travel, m_win.size(), m_win.parentWidget()->size()));
     m_win.setGeometry(stretched(travel));
-    emit resized(m_win.size());
+    emit resized();
 }
 
 bool ResizeManagerUtil::eventFilter(QObject* watched, QEvent* event) {

@@ -23,7 +23,7 @@ public:
     void enableResize(QWidget* head, QSize minimum, int mouseMargin = 1);
 
 signals:
-    void resized(QSize size);
+    void resized();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

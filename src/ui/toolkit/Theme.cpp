@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProxyStyle>
 #include <QStyledItemDelegate>
+#include <QTreeView>
 #include <QWidget>
 
 // Resources in a static library are linked only when something names them, from outside any namespace.
@@ -68,6 +69,9 @@ public:
         auto* combo = qobject_cast<QComboBox*>(widget);
         if (combo && combo->itemDelegate()->inherits("QComboMenuDelegate"))
             combo->setItemDelegate(new QStyledItemDelegate(combo));
+        // A tree remembers the heights that it measured before it was styled.
+        if (auto* tree = qobject_cast<QTreeView*>(widget))
+            QMetaObject::invokeMethod(tree, &QTreeView::doItemsLayout, Qt::QueuedConnection);
     }
 };
 
