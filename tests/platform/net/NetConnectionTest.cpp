@@ -1,7 +1,7 @@
-#include "NetFixture.h"
 #include "platform/rtmp/ChunkTransport.h"
 #include "platform/rtmp/Messages.h"
 #include "platform/rtmp/SocketPipe.h"
+#include "tests/support/net/NetFixture.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

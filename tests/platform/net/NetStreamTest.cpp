@@ -1,4 +1,4 @@
-#include "NetFixture.h"
+#include "tests/support/net/NetFixture.h"
 
 namespace parlobox {
 namespace {

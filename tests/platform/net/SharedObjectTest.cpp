@@ -1,6 +1,6 @@
 #include "platform/net/SharedObject.h"
 
-#include "NetFixture.h"
+#include "tests/support/net/NetFixture.h"
 
 namespace parlobox {
 namespace {

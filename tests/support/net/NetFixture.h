@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devserver/http/HttpServer.h"
 #include "devserver/media/MediaServer.h"
 #include "devserver/media/SharedObjects.h"
 #include "devserver/media/VideoApplication.h"
@@ -29,33 +30,24 @@ struct TestApplication : devserver::VideoApplication {
     devserver::SharedObjects objects;
 };
 
+/// A media server with one application, reachable over RTMP and RTMPT.
 class NetFixture : public testing::Test {
 protected:
-    NetFixture() {
-        application.addMethod("echo", [](devserver::Peer&, const List& args) { return args; });
-        server.addApplication("test", application);
-        EXPECT_TRUE(server.listen());
-    }
+    NetFixture();
 
-    QString rtmpUrl() const { return QString("rtmp://127.0.0.1:%1/test/room_7").arg(server.port()); }
+    QString rtmpUrl() const;
+    QString tunnelUrl() const;
 
-    NetConnection& join(ObjectEncoding encoding = ObjectEncoding::Amf0) {
-        NetConnection& connection = connections.emplace_back(clock, encoding);
-        connection.connect(rtmpUrl());
-        EXPECT_TRUE(waitUntil([&] { return connection.connected(); }));
-        return connection;
-    }
-
+    /// A new connection over RTMP, already open.
+    NetConnection& join(ObjectEncoding encoding = ObjectEncoding::Amf0) { return join(rtmpUrl(), encoding); }
+    NetConnection& join(const QString& url, ObjectEncoding encoding = ObjectEncoding::Amf0);
     /// Returns when the server has handled all that was sent, and all that it had sent by then has arrived.
-    static void roundTrip(NetConnection& connection) {
-        bool answered = false;
-        connection.call("echo", {}, {[&](const Value&) { answered = true; }});
-        ASSERT_TRUE(waitUntil([&] { return answered; }));
-    }
+    static void roundTrip(NetConnection& connection);
 
     ManualClock clock;
     TestApplication application;
     devserver::MediaServer server{clock};
+    devserver::HttpServer http{clock};
     std::list<NetConnection> connections;
 };
 
