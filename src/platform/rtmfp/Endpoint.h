@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/rtmfp/Cookies.h"
+#include "platform/rtmfp/Handshake.h"
+#include "platform/rtmfp/PacketAssembler.h"
+#include "platform/rtmfp/Session.h"
+
+#include <deque>
+#include <list>
+
+namespace parlobox::rtmfp {
+
+/// One identity on the network: opens and accepts sessions, and hands each datagram to the one it is for.
+/// It has no socket of its own.
+class Endpoint final : private SessionHost {
+public:
+    using Send = std::function<void(const QByteArray& datagram, const Address& to)>;
+    /// Gets null if nobody suitable answered in time.
+    using Connected = std::function<void(const SessionPtr&)>;
+
+    /// Sessions that we agreed to but whose initiator has not been heard from since. The oldest makes room.
+    static constexpr std::size_t MAX_HALF_OPEN = 64;
+
+    Endpoint(Clock& clock, Identity identity, Send send);
+    /// Tells the far end of every session, and fails the calls under way.
+    ~Endpoint() override;
+
+    const Certificate& certificate() const { return m_identity.certificate; }
+    std::size_t sessionCount() const { return m_sessions.size(); }
+
+    /// There is one session between two endpoints, so `done` may get one that exists or that the far end opened.
+    void connect(const QByteArray& discriminator, const std::vector<Address>& addresses, Milliseconds patience,
+                 Connected done);
+    /// Passes a hello on to `wanted`, which opens its firewall by answering, and tells the caller where to try.
+    void introduce(const InitiatorHello& hello, const Address& caller, Session& wanted, std::vector<Address> reported);
+
+    void receive(const QByteArray& datagram, const Address& from);
+
+    /// A session is ready, whichever end opened it.
+    std::function<void(const SessionPtr&)> onSession;
+    /// A hello for somebody else arrived.
+    std::function<void(const InitiatorHello&, const Address& from)> onForeignHello;
+
+private:
+    struct Call {
+        std::unique_ptr<Handshake> handshake;
+        std::unique_ptr<Timer> timeout;
+        std::vector<Connected> waiting;
+    };
+    struct HalfOpen {
+        SessionPtr session;
+        InitiatorKeying request;
+        /// Sent again when the request is.
+        ResponderKeying answer;
+    };
+
+    void send(const QByteArray& datagram, const Address& to) override { m_send(datagram, to); }
+    void answerHello(const InitiatorHello& hello, const Address& from) override;
+    bool receivesLiveMediaBeside(const Session& session) const override;
+    void sessionProven(Session& session) override;
+    void sessionEnded(Session& session) override;
+
+    void handleStartup(const Chunk& chunk, const Address& from);
+    void handleKeyingAnswer(Handshake& handshake, const Chunk& chunk);
+    void takeResponderHello(const ResponderHello& hello, const Address& from);
+    void takeKeying(const InitiatorKeying& keying, const Address& from);
+    bool settleGlare(const Certificate& caller);
+    void accept(const InitiatorKeying& keying, const Certificate& caller, const Address& from);
+    void establish(const SessionPtr& session);
+    void finishCalls(const std::function<bool(const Handshake&)>& which, const SessionPtr& session);
+
+    Handshake* findHandshake(const std::function<bool(const Handshake&)>& which) const;
+    bool isHalfOpen(const Session& session) const;
+    SessionPtr addSession(Agreement agreement);
+    quint32 freeSessionId() const;
+    void sendStartup(quint32 sessionId, const Chunk& chunk, const Address& to);
+
+    Clock& m_clock;
+    Identity m_identity;
+    Send m_send;
+    PacketCipher m_startupCipher = PacketCipher::forStartup();
+    PacketAssembler m_assembler;
+    Cookies m_cookies;
+    std::list<Call> m_calls;
+    std::map<quint32, SessionPtr> m_sessions;
+    std::deque<HalfOpen> m_halfOpen;
+};
+
+} // namespace parlobox::rtmfp

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/rtmfp/Endpoint.h"
+
+#include <QUdpSocket>
+
+namespace parlobox::rtmfp {
+
+/// An endpoint on a UDP port.
+class UdpEndpoint {
+public:
+    UdpEndpoint(Clock& clock, Identity identity);
+
+    /// Port 0 takes a free one.
+    bool bind(const QHostAddress& address, quint16 port = 0);
+    quint16 port() const { return m_socket.localPort(); }
+    /// Where others on this machine's networks can reach the port.
+    std::vector<Address> localAddresses() const;
+
+    Endpoint& endpoint() { return m_endpoint; }
+
+private:
+    void readDatagrams();
+
+    QUdpSocket m_socket;
+    Endpoint m_endpoint;
+};
+
+} // namespace parlobox::rtmfp

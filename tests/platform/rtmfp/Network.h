@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/rtmfp/Endpoint.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/Testing.h"
+
+namespace parlobox::rtmfp {
+
+/// Endpoints on a simulated network, in simulated time.
+class Network : public testing::Test {
+protected:
+    struct Datagram {
+        QByteArray bytes;
+        Address from;
+        Address to;
+    };
+
+    /// An endpoint that takes every flow and keeps what arrives.
+    struct Node {
+        Address address;
+        std::vector<SessionPtr> sessions;
+        /// How its own calls ended.
+        std::vector<SessionPtr> outcomes;
+        std::vector<std::shared_ptr<ReceiveFlow>> flows;
+        std::vector<QByteArray> messages;
+        int endedFlows = 0;
+        std::unique_ptr<Endpoint> endpoint;
+    };
+
+    static constexpr Milliseconds LATENCY = 10ms;
+    static constexpr Milliseconds PATIENCE = 95s;
+
+    ~Network() override;
+
+    Node& add(Identity identity = Identity::forPeer({2}));
+    /// Starts to call `callee` by its peer id.
+    void call(Node& caller, const Node& callee, const Address& at);
+    /// Calls and waits for the session; null if there is none.
+    SessionPtr connect(Node& caller, const Node& callee);
+    void deliver(const Datagram& datagram);
+    /// Moves time, and the event loop with it.
+    void run(Milliseconds span);
+
+    ManualClock clock;
+    /// Sees every datagram, may change it, and says how long it takes; nothing means that it is lost.
+    std::function<std::optional<Milliseconds>(Datagram&)> path;
+    std::vector<Datagram> sent;
+
+private:
+    void carry(Datagram datagram);
+
+    QObject m_inTransit;
+    std::list<Node> m_nodes;
+};
+
+} // namespace parlobox::rtmfp

@@ -1,0 +1,246 @@
+#include "Network.h"
+#include "platform/system/Random.h"
+
+namespace parlobox::rtmfp {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class RtmfpSession : public Network {
+protected:
+    bool carriesData(const SessionPtr& session, Node& receiver) {
+        if (!session || !session->isOpen())
+            return false;
+        receiver.messages.clear();
+        session->openFlow("test")->write("ping");
+        run(1s);
+        return receiver.messages == std::vector<QByteArray>{"ping"};
+    }
+
+    /// Lets `change` edit the handshake chunks of one type on their way.
+    template <typename T>
+    void tamper(ChunkType type, std::function<void(T&)> change) {
+        path = [=](Datagram& datagram) {
+            auto packet = PacketCipher::forStartup().open(datagram.bytes);
+            if (packet && !packet->chunks.empty() && packet->chunks[0].type == type) {
+                T chunk = T::parse(packet->chunks[0].payload).value();
+                change(chunk);
+                packet->chunks = {chunk.encode()};
+                datagram.bytes = PacketCipher::forStartup().seal(sessionIdOf(datagram.bytes), *packet);
+            }
+            return LATENCY;
+        };
+    }
+};
+
+TEST_F(RtmfpSession, OpensBetweenAllKindsOfEndpointInBothRoles) {
+    const std::vector<std::function<Identity()>> kinds{[] { return Identity::forPeer(); },
+                                                       [] { return Identity::forPeer({2}, Integrity::Checksum); },
+                                                       [] { return Identity::forService(); }};
+    for (const auto& callerKind : kinds) {
+        for (const auto& calleeKind : kinds) {
+            Node& caller = add(callerKind());
+            Node& callee = add(calleeKind());
+            EXPECT_TRUE(carriesData(connect(caller, callee), callee));
+            EXPECT_TRUE(carriesData(callee.sessions.at(0), caller));
+        }
+    }
+}
+
+TEST_F(RtmfpSession, OpensWhicheverDatagramIsLost) {
+    for (std::size_t lost = 1; lost <= 5; ++lost) {
+        sent.clear();
+        path = [&](Datagram&) { return sent.size() == lost ? std::nullopt : std::optional(LATENCY); };
+        Node& ann = add();
+        Node& bob = add();
+        EXPECT_TRUE(carriesData(connect(ann, bob), bob)) << lost;
+        EXPECT_EQ(bob.endpoint->sessionCount(), 1u);
+    }
+}
+
+TEST_F(RtmfpSession, TwoWhoCallEachOtherShareOneSession) {
+    Random random(3);
+    path = [&](Datagram&) -> std::optional<Milliseconds> {
+        return random.below(10) == 0 ? std::nullopt : std::optional(Milliseconds(random.below(40)));
+    };
+    for (int round = 0; round < 40; ++round) {
+        Node& ann = add();
+        Node& bob = add();
+        call(ann, bob, bob.address);
+        run(Milliseconds(random.below(60)));
+        call(bob, ann, ann.address);
+        run(PATIENCE);
+
+        for (Node* node : {&ann, &bob}) {
+            ASSERT_EQ(node->sessions.size(), 1u) << round;
+            EXPECT_EQ(node->outcomes, node->sessions);
+            EXPECT_TRUE(node->sessions[0]->isOpen());
+        }
+        ann.endpoint.reset();
+        bob.endpoint.reset();
+    }
+}
+
+TEST_F(RtmfpSession, AnIntroducerGetsACallerThroughTheCalleesFirewall) {
+    Node& service = add(Identity::forService());
+    Node& ann = add();
+    Node& bob = add();
+    connect(bob, service);
+    service.endpoint->onForeignHello = [&](const InitiatorHello& hello, const Address& caller) {
+        service.endpoint->introduce(hello, caller, *service.sessions.at(0), {});
+    };
+    // Ann's address towards Bob is not the one that the service saw, so Bob has to change the cookie too.
+    const Address annOutside{QHostAddress("198.51.100.7"), 7};
+    bool firewallOpen = false;
+    path = [&](Datagram& datagram) -> std::optional<Milliseconds> {
+        firewallOpen = firewallOpen || (datagram.from == bob.address && datagram.to == ann.address);
+        if (datagram.to == annOutside)
+            datagram.to = ann.address;
+        if (datagram.from != ann.address || datagram.to != bob.address)
+            return LATENCY;
+        datagram.from = annOutside;
+        return firewallOpen ? std::optional(LATENCY) : std::nullopt;
+    };
+
+    call(ann, bob, service.address);
+    run(1s);
+
+    EXPECT_TRUE(carriesData(ann.outcomes.at(0), bob));
+}
+
+TEST_F(RtmfpSession, APeerOtherThanTheOneAskedForIsRefused) {
+    Node& ann = add();
+    Node& bob = add();
+    Node& eve = add();
+    tamper<InitiatorHello>(ChunkType::InitiatorHello, [&](InitiatorHello& hello) {
+        hello.discriminator = peerDiscriminator(eve.endpoint->certificate().fingerprint);
+    });
+
+    call(ann, bob, eve.address);
+    run(PATIENCE);
+
+    EXPECT_THAT(ann.outcomes, ElementsAre(nullptr));
+    EXPECT_THAT(eve.sessions, IsEmpty());
+}
+
+TEST_F(RtmfpSession, ACopiedCertificateNeitherOpensASessionNorEndsItsOwners) {
+    Node& ann = add();
+    Node& bob = add();
+    const SessionPtr genuine = connect(ann, bob);
+    // Eve has Ann's certificate, and offers a key of her own in place of the one in it.
+    Node& eve = add(Identity{ann.endpoint->certificate()});
+
+    EXPECT_FALSE(carriesData(connect(eve, bob), bob));
+    EXPECT_EQ(bob.sessions.size(), 1u);
+    EXPECT_TRUE(carriesData(genuine, bob));
+}
+
+TEST_F(RtmfpSession, ADegenerateKeyOrAForgedCookieOpensNothing) {
+    const QByteArray keyOfOne = Writer().option(0x0d, QByteArray::fromHex("0e01")).data();
+    Node& ann = add(Identity::forService());
+    Node& bob = add(Identity::forService());
+
+    tamper<InitiatorKeying>(ChunkType::InitiatorKeying, [&](auto& keying) { keying.component = keyOfOne; });
+    EXPECT_FALSE(connect(ann, bob));
+    tamper<InitiatorKeying>(ChunkType::InitiatorKeying, [&](auto& keying) { keying.cookie[9] = ~keying.cookie[9]; });
+    EXPECT_FALSE(connect(ann, bob));
+    tamper<ResponderKeying>(ChunkType::ResponderKeying, [&](auto& keying) { keying.component = keyOfOne; });
+    EXPECT_FALSE(connect(ann, bob));
+    EXPECT_THAT(bob.sessions, IsEmpty());
+}
+
+TEST_F(RtmfpSession, HalfOpenSessionsAreBoundedAndExpire) {
+    Node& ann = add();
+    Node& bob = add();
+    const SessionPtr session = connect(ann, bob);
+    Datagram copy = sent.at(2);
+    Packet packet = PacketCipher::forStartup().open(copy.bytes).value();
+    InitiatorKeying keying = InitiatorKeying::parse(packet.chunks.at(0).payload).value();
+    for (keying.sessionId = 1; keying.sessionId < 200; ++keying.sessionId) {
+        copy.bytes = PacketCipher::forStartup().seal(0, {.chunks = {keying.encode()}});
+        deliver(copy);
+    }
+    EXPECT_EQ(bob.endpoint->sessionCount(), Endpoint::MAX_HALF_OPEN + 1);
+
+    run(60s);
+    EXPECT_EQ(bob.endpoint->sessionCount(), 1u);
+    EXPECT_TRUE(carriesData(session, bob));
+}
+
+TEST_F(RtmfpSession, BadDatagramsAreDroppedAndLeaveItAlive) {
+    for (const Integrity integrity : {Integrity::Hmac, Integrity::Checksum}) {
+        Node& ann = add(Identity::forPeer({2}, integrity));
+        Node& bob = add();
+        sent.clear();
+        const SessionPtr session = connect(ann, bob);
+        ASSERT_TRUE(carriesData(session, bob));
+        const Address elsewhere{QHostAddress("203.0.113.9"), 9};
+
+        for (const auto& [bytes, from, to] : std::vector(sent)) {
+            deliver({bytes, from, to});
+            deliver({bytes, elsewhere, to});
+            deliver({bytes, to, from});
+            deliver({secureRandom(bytes.size()), from, to});
+            for (qsizetype i = 0; i < bytes.size(); i += 5) {
+                QByteArray forged = bytes;
+                forged[i] = static_cast<char>(forged[i] ^ 0x10);
+                deliver({forged, from, to});
+                deliver({bytes.left(i), from, to});
+            }
+        }
+        run(1s);
+
+        EXPECT_THAT(bob.messages, ElementsAre("ping"));
+        EXPECT_EQ(bob.sessions.size(), 1u);
+        EXPECT_EQ(bob.sessions[0]->farAddress(), ann.address);
+        EXPECT_TRUE(carriesData(session, bob));
+    }
+}
+
+TEST_F(RtmfpSession, FollowsAnEndThatMoves) {
+    Node& ann = add();
+    Node& bob = add();
+    const SessionPtr session = connect(ann, bob);
+    ann.address.port = 4000;
+
+    EXPECT_TRUE(carriesData(session, bob));
+    EXPECT_TRUE(carriesData(bob.sessions.at(0), ann));
+}
+
+TEST_F(RtmfpSession, StaysOpenWhileIdleAndEndsWhenTheFarEndIsGone) {
+    Node& ann = add();
+    Node& bob = add();
+    const SessionPtr session = connect(ann, bob);
+    const auto flow = session->openFlow("test");
+    bool ended = false;
+    flow->onRejected = [&] { ended = true; };
+
+    run(10min);
+    EXPECT_FALSE(ended);
+    path = [](Datagram&) { return std::nullopt; };
+    run(25s);
+    EXPECT_FALSE(ended);
+    run(20s);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(ann.endpoint->sessionCount() + bob.endpoint->sessionCount(), 0u);
+}
+
+TEST_F(RtmfpSession, ClosingIsRepeatedUntilConfirmed) {
+    Node& ann = add();
+    Node& bob = add();
+    const SessionPtr session = connect(ann, bob);
+    path = [](Datagram&) { return std::nullopt; };
+    session->close();
+    path = {};
+
+    run(6s);
+    EXPECT_FALSE(bob.sessions.at(0)->isOpen());
+    EXPECT_EQ(ann.endpoint->sessionCount(), 0u);
+    run(20s);
+    EXPECT_EQ(bob.endpoint->sessionCount(), 0u);
+    EXPECT_TRUE(carriesData(connect(ann, bob), bob));
+}
+
+} // namespace
+} // namespace parlobox::rtmfp
