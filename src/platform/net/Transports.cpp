@@ -1,5 +1,6 @@
 #include "platform/net/Transports.h"
 
+#include "platform/rtmfp/ServiceLink.h"
 #include "platform/rtmp/ChunkTransport.h"
 #include "platform/rtmp/SocketPipe.h"
 #include "platform/rtmp/TunnelPipe.h"
@@ -18,13 +19,15 @@ rtmp::TransportPtr openChunked(const QUrl& url, int defaultPort) {
 
 } // namespace
 
-rtmp::TransportPtr openTransport(const QUrl& url, Clock& /*clock*/) {
+rtmp::TransportPtr openTransport(const QUrl& url, Clock& clock) {
     if (!url.isValid() || url.host().isEmpty())
         return nullptr;
     if (url.scheme() == "rtmp")
         return openChunked<rtmp::SocketPipe>(url, 1935);
     if (url.scheme() == "rtmpt")
         return openChunked<rtmp::TunnelPipe>(url, 80);
+    if (url.scheme() == "rtmfp")
+        return rtmp::TransportPtr(new rtmfp::ServiceLink(clock, url));
     return nullptr;
 }
 

@@ -16,8 +16,9 @@ struct TransportCloser {
 };
 using TransportPtr = std::unique_ptr<Transport, TransportCloser>;
 
-/// Carries messages to and from one other party, in order within each stream. It starts connecting when it is made,
-/// keeps what is sent meanwhile, and never emits from inside one of its own functions.
+/// Carries messages to and from one other party, in order within each stream, though over RTMFP sound, video and
+/// the rest can overtake each other. It starts connecting when it is made, keeps what is sent meanwhile, and never
+/// emits from inside one of its own functions.
 class Transport : public QObject {
     Q_OBJECT
 
