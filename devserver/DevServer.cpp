@@ -44,7 +44,7 @@ void setKey(QDomDocument& config, const QString& key, const QString& text) {
 
 } // namespace
 
-DevServer::DevServer(Clock& clock, const Options& options) : m_service(clock), m_media(clock) {
+DevServer::DevServer(Clock& clock, const Options& options) : m_service(clock), m_media(clock), m_rendezvous(clock) {
     m_error = start(options);
 }
 
@@ -53,6 +53,8 @@ QString DevServer::start(const Options& options) {
         return QString("cannot listen for HTTP on port %1").arg(options.httpPort);
     if (!m_media.listen(options.address, options.rtmpPort))
         return QString("cannot listen for RTMP on port %1").arg(options.rtmpPort);
+    if (!m_rendezvous.listen(options.address, options.rtmfpPort))
+        return QString("cannot listen for RTMFP on port %1").arg(options.rtmfpPort);
     m_service.host = hostName(options.address);
     m_service.rtmpPort = m_media.port();
 
@@ -131,6 +133,10 @@ Response DevServer::listRooms() {
     for (const Room& room : m_service.rooms)
         rooms.append(QJsonObject{{"id", room.id()}, {"roomName", room.record["roomName"].toString()}});
     return Response::bytes(QJsonDocument(rooms).toJson(), "application/json");
+}
+
+QString DevServer::rtmfpUrl() const {
+    return QString("rtmfp://%1:%2/").arg(m_service.host).arg(m_rendezvous.port());
 }
 
 Room& DevServer::room(const QString& id) {

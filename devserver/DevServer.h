@@ -3,6 +3,7 @@
 #include "devserver/Options.h"
 #include "devserver/core/Service.h"
 #include "devserver/media/MediaServer.h"
+#include "devserver/rendezvous/Rendezvous.h"
 
 #include <QTemporaryDir>
 
@@ -23,8 +24,11 @@ public:
     Settings& settings() { return m_service.settings; }
     Journal& journal() { return m_service.journal; }
     MediaServer& media() { return m_media; }
+    Rendezvous& rendezvous() { return m_rendezvous; }
     QString httpUrl(const QString& path = {}) const { return m_service.httpUrl(path); }
     QString rtmpUrl(const QString& path = {}) const { return m_service.rtmpUrl(path); }
+    /// What a client's `rtmfpVideo` has to be.
+    QString rtmfpUrl() const;
 
     /// These two throw std::out_of_range for what the seed does not hold.
     Room& room(const QString& id);
@@ -53,6 +57,7 @@ private:
     Service m_service;
     /// After the service, whose applications must outlive it.
     MediaServer m_media;
+    Rendezvous m_rendezvous;
     QString m_error;
 };
 

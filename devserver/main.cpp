@@ -26,6 +26,7 @@ void describeOptions(QCommandLineParser& parser) {
     parser.addOptions({
         {"http-port", "Port for HTTP and RTMPT; 0 takes a free one.", "port", QString::number(DEFAULT_HTTP_PORT)},
         {"rtmp-port", "Port for RTMP; 0 takes a free one.", "port", QString::number(DEFAULT_RTMP_PORT)},
+        {"rtmfp-port", "UDP port for RTMFP; 0 takes a free one.", "port", QString::number(DEFAULT_RTMFP_PORT)},
         {"listen", "Address to listen on.", "address", "127.0.0.1"},
         {"data", "Folder for uploads (default: a temporary one).", "dir"},
         {"seed", "JSON file with the accounts and rooms.", "file", Options().seedFile},
@@ -50,6 +51,7 @@ Options readOptions(const QCommandLineParser& parser) {
     return {.address = address,
             .httpPort = portOption(parser, "http-port"),
             .rtmpPort = portOption(parser, "rtmp-port"),
+            .rtmfpPort = portOption(parser, "rtmfp-port"),
             .dataDir = parser.value("data"),
             .seedFile = parser.value("seed")};
 }
@@ -65,7 +67,8 @@ void quitOnSignals(QCoreApplication& application) {
 
 void printWelcome(DevServer& server) {
     QTextStream out(stdout);
-    out << "HTTP  " << server.httpUrl() << "\nRTMP  " << server.rtmpUrl() << "\nRooms\n";
+    out << "HTTP  " << server.httpUrl() << "\nRTMP  " << server.rtmpUrl() << "\nRTMFP " << server.rtmfpUrl()
+        << "\nRooms\n";
     for (const Room& room : server.service().rooms)
         out << "  " << room.id() << "  " << room.record["roomName"].toString() << '\n';
     out << "Ready" << Qt::endl;

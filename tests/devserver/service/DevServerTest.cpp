@@ -85,7 +85,8 @@ TEST_F(DevelopmentServer, SaysWhyItCannotStart) {
 
 TEST_F(DevelopmentServer, TheProgramServesAndStopsCleanly) {
     QProcess program;
-    program.start(buildPath("bin/parlobox-devserver"), {"--http-port=0", "--rtmp-port=0", "--portal"});
+    program.start(buildPath("bin/parlobox-devserver"),
+                  {"--http-port=0", "--rtmp-port=0", "--rtmfp-port=0", "--portal"});
     QByteArray output;
     ASSERT_TRUE(waitUntil([&] { return (output += program.readAllStandardOutput()).contains("Ready"); }));
     const QString address = QString::fromUtf8(output).simplified().section(' ', 1, 1);

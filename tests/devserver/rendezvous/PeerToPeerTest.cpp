@@ -1,0 +1,206 @@
+#include "devserver/rendezvous/Rendezvous.h"
+#include "platform/net/NetConnection.h"
+#include "platform/net/NetStream.h"
+#include "tests/support/LossyRelay.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/Testing.h"
+
+#include <QLoggingCategory>
+#include <QScopeGuard>
+
+#include <list>
+
+namespace parlobox {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr char DEVELOPER_KEY[] = "0123456789abcdef01234567-89abcdef0123";
+constexpr Milliseconds FRAME_TIME = 50ms;
+constexpr quint32 KEY_INTERVAL = 15;
+
+MediaPacket frameOf(const QString& name, MediaPacket::Type type, quint32 number) {
+    if (type == MediaPacket::Type::Audio)
+        return {type, number, '\x52' + name.toUtf8().repeated(40)};
+    const bool isKey = number % KEY_INTERVAL == 0;
+    return {type, number, (isKey ? "\x17\x01" : "\x27\x01") + name.toUtf8().repeated(isKey ? 2000 : 300)};
+}
+
+struct Client {
+    Client(Clock& clock, const QString& name) : name(name), connection(clock) {
+        QObject::connect(&connection, &NetConnection::netStatus,
+                         [this](const Value& info) { statuses << info["code"].toString(); });
+    }
+
+    QString name;
+    QStringList statuses;
+    NetConnection connection;
+    NetStream published{connection, NetStream::DIRECT_CONNECTIONS};
+};
+
+/// Plays a client's stream, and checks that every frame is whole and can be decoded.
+struct Viewer {
+    Viewer(Client& client, const QString& peerID, const QString& name) : stream(client.connection, peerID) {
+        QObject::connect(&stream, &NetStream::mediaReceived, [this, name](const MediaPacket& packet) {
+            std::vector<quint32>& frames = packet.isVideo() ? video : sound;
+            EXPECT_TRUE(packet == frameOf(name, packet.type, packet.timestamp));
+            const bool follows = !frames.empty() && packet.timestamp == frames.back() + 1;
+            EXPECT_TRUE(!packet.isVideo() || packet.isKeyFrame() || follows);
+            frames.push_back(packet.timestamp);
+        });
+        QObject::connect(&stream, &NetStream::dataReceived, [this](const QString& handler) { data << handler; });
+        QObject::connect(&stream, &NetStream::netStatus,
+                         [this](const Value& info) { statuses << info["code"].toString(); });
+        stream.play(name);
+    }
+
+    std::vector<quint32> video;
+    std::vector<quint32> sound;
+    QStringList data;
+    QStringList statuses;
+    NetStream stream;
+};
+
+class PeerToPeer : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(service.listen()); }
+
+    /// Time moves in small steps between rounds of the event loop, so a busy machine does not make the network slow.
+    bool runUntil(const std::function<bool()>& condition) {
+        return waitUntil(
+            [&] {
+                clock.advance(5ms);
+                return condition();
+            },
+            300s);
+    }
+
+    Client& startJoining(const QString& name, quint16 port) {
+        Client& client = clients.emplace_back(clock, name);
+        client.connection.connect(QString("rtmfp://127.0.0.1:%1/%2").arg(port).arg(DEVELOPER_KEY));
+        return client;
+    }
+
+    Client& join(const QString& name, quint16 port) {
+        Client& client = startJoining(name, port);
+        EXPECT_TRUE(runUntil([&] { return service.peerIDs().contains(client.connection.nearID()); }));
+        EXPECT_THAT(client.statuses, ElementsAre(status::CONNECT_SUCCESS));
+        client.published.publish(name);
+        return client;
+    }
+
+    void startCameras() {
+        cameras.start(FRAME_TIME, [this] {
+            for (Client& client : clients) {
+                client.published.sendMedia(frameOf(client.name, MediaPacket::Type::Video, framesSent));
+                client.published.sendMedia(frameOf(client.name, MediaPacket::Type::Audio, framesSent));
+                if (framesSent % 10 == 0)
+                    client.published.send("@setDataFrame", {"onMetaData", Object{{"hasCamera", true}}});
+            }
+            ++framesSent;
+        });
+    }
+
+    ManualClock clock;
+    devserver::Rendezvous service{clock};
+    LossyRelay relay;
+    std::list<Client> clients;
+    Timer cameras{clock};
+    quint32 framesSent = 0;
+};
+
+TEST_F(PeerToPeer, ThreeClientsSeeAndHearEachOtherOverABadNetworkWithoutTheService) {
+    for (const char* name : {"ann", "bob", "cat"})
+        join(name, relay.standInFor(service.port()));
+    std::list<Viewer> viewers;
+    for (Client& client : clients) {
+        for (const Client& other : clients) {
+            if (&other != &client)
+                viewers.emplace_back(client, other.connection.nearID(), other.name);
+        }
+    }
+    startCameras();
+    const auto allHave = [&](quint32 frame) {
+        return std::ranges::all_of(viewers, [=](const Viewer& viewer) {
+            return !viewer.video.empty() && viewer.video.back() >= frame && !viewer.sound.empty() &&
+                   viewer.sound.back() >= frame;
+        });
+    };
+    ASSERT_TRUE(runUntil([&] { return allHave(KEY_INTERVAL); }));
+
+    const quint32 first = framesSent;
+    const qint64 bytesToService = relay.bytesTo(service.port());
+    ASSERT_TRUE(runUntil([&] { return allHave(first + 100); }));
+
+    for (const Viewer& viewer : viewers) {
+        const auto isCounted = [=](quint32 frame) { return frame >= first && frame < first + 100; };
+        EXPECT_GE(std::ranges::count_if(viewer.sound, isCounted), 90);
+        EXPECT_GE(std::ranges::count_if(viewer.video, isCounted), 70);
+        EXPECT_THAT(viewer.data, Contains("onMetaData"));
+        EXPECT_THAT(viewer.statuses, Contains(status::PLAY_START));
+    }
+    for (const Client& client : clients)
+        EXPECT_THAT(client.statuses, Contains(status::PEER_CONNECT_SUCCESS));
+    EXPECT_LT(relay.bytesTo(service.port()) - bytesToService, 2000);
+    EXPECT_GT(relay.counts().lost, 30);
+    EXPECT_GT(relay.counts().reordered, 30);
+}
+
+TEST_F(PeerToPeer, EachEndLearnsWhenTheOtherLeaves) {
+    Client& ann = join("ann", service.port());
+    Client& bob = join("bob", service.port());
+    Viewer leaving(bob, ann.connection.nearID(), "ann");
+    Viewer staying(bob, ann.connection.nearID(), "ann");
+    startCameras();
+    ASSERT_TRUE(runUntil([&] { return !leaving.video.empty() && !staying.video.empty(); }));
+
+    leaving.stream.close();
+    ASSERT_TRUE(runUntil([&] { return ann.statuses.contains(status::PEER_CONNECT_CLOSED); }));
+    ASSERT_TRUE(runUntil([&, next = framesSent] { return staying.video.back() > next; }));
+
+    ann.connection.close();
+    EXPECT_TRUE(runUntil([&] { return bob.statuses.contains(status::PEER_CONNECT_CLOSED); }));
+    EXPECT_TRUE(runUntil([&] { return service.peerIDs() == QStringList{bob.connection.nearID()}; }));
+}
+
+TEST_F(PeerToPeer, APeerThatIsNotThereFailsItsStreamOnly) {
+    Client& ann = join("ann", service.port());
+    for (const QString& peerID : {QString("no id"), ann.connection.nearID(), QString(64, 'a')}) {
+        ann.statuses.clear();
+        const Viewer viewer(ann, peerID, "bob");
+        ASSERT_TRUE(waitUntil([&] {
+            clock.advance(1s);
+            return !ann.statuses.isEmpty();
+        }));
+        EXPECT_THAT(ann.statuses, ElementsAre(status::PEER_CONNECT_FAILED));
+    }
+}
+
+TEST_F(PeerToPeer, LosingOrMissingTheServiceIsReportedWithoutTheDeveloperKey) {
+    static QString log;
+    const auto previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& line) { log += line; });
+    QLoggingCategory::setFilterRules("parlobox.*=true");
+    const auto restore = qScopeGuard([previous] {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules({});
+    });
+
+    Client& ann = join("ann", service.port());
+    service.dropConnections();
+    EXPECT_TRUE(runUntil([&] { return ann.statuses.contains(status::CONNECT_CLOSED); }));
+
+    relay.setFaults({.lost = 1});
+    Client& bob = startJoining("bob", relay.standInFor(service.port()));
+    clock.advance(1min);
+    EXPECT_TRUE(runUntil([&] { return bob.statuses.contains(status::CONNECT_FAILED); }));
+
+    EXPECT_THAT(log.toStdString(), HasSubstr("127.0.0.1"));
+    EXPECT_THAT(log.toStdString(), Not(HasSubstr(DEVELOPER_KEY)));
+}
+
+} // namespace
+} // namespace parlobox
