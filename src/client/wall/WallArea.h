@@ -25,6 +25,7 @@ public:
     const Grid* layoutBox() const { return m_layoutBox(); }
     /// The cells of grid(), by slot. All grids of a wall share their cells.
     Cells cells() const;
+    Cells allCells() const { return m_cells; }
     /// The cell of a slot, counted from 1; null outside the grid.
     WallCell* getUIVideoListItem(int slot) const;
 

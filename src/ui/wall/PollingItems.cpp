@@ -1,0 +1,175 @@
+#include "ui/wall/PollingItems.h"
+
+#include "client/core/Core.h"
+#include "client/wall/Polling.h"
+#include "client/wall/WallArea.h"
+#include "ui/toolkit/EmbedUtil.h"
+#include "ui/toolkit/Icons.h"
+#include "ui/toolkit/Indicators.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/ScrollerUtil.h"
+
+#include <QAbstractItemDelegate>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace parlobox {
+
+namespace {
+
+constexpr QSize LEAST_TILE(190, 64);
+constexpr int AVATAR_SIZE = 32;
+
+struct BanSign {
+    Observable<double> User::* flag;
+    const char* icon;
+};
+
+constexpr BanSign BAN_SIGNS[] = {
+    {&User::limitMessageFlag, "chat-square-dots-fill"},
+    {&User::limitAudioFlag, EmbedUtil::CONTROL_MIC_CLOSE},
+    {&User::limitVideoFlag, EmbedUtil::CONTROL_VIDEO_CLOSE},
+};
+
+/// Where the user stands on the wall or, off it, his role.
+QString statusOf(const Core& core, const User& user) {
+    if (isHeld(user))
+        return core.lang.getString("UIPollingWin_Held");
+    if (!user.pollingTime().isEmpty())
+        return core.lang.getString("UIPollingWin_OnWall");
+    const bool ordinary = user.isUser() && user.roomAdmin() != 1 && user.visitor() != 1;
+    return ordinary ? core.lang.getString("UIPollingWin_Participant")
+                    : core.getOperatorTitle(user.userType(), user.roomAdmin(), user.visitor());
+}
+
+class PollingModel final : public QAbstractListModel {
+public:
+    PollingModel(const Core& core, const Polling& polling, QObject* parent)
+        : QAbstractListModel(parent), m_core(core), m_items(polling.pollingList()) {
+        connect(&polling, &Polling::itemsReset, this, [this] {
+            beginResetModel();
+            endResetModel();
+        });
+        connect(&polling, &Polling::itemsChanged, this, [this] {
+            if (!m_items.empty())
+                emit dataChanged(index(0), index(rowCount() - 1));
+        });
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_items.size()); }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        const PollingItem& item = m_items[index.row()];
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            return item.user->name().str();
+        case Qt::AccessibleDescriptionRole:
+            return statusOf(m_core, *item.user);
+        case Qt::CheckStateRole:
+            return item.selectFlag ? Qt::Checked : Qt::Unchecked;
+        default:
+            return {};
+        }
+    }
+
+private:
+    const Core& m_core;
+    const std::vector<PollingItem>& m_items;
+};
+
+class UIPollingItem final : public QAbstractItemDelegate {
+public:
+    UIPollingItem(const Polling& polling, QListView& view)
+        : QAbstractItemDelegate(&view), m_polling(polling), m_view(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return m_view.gridSize(); }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const PollingItem& item = m_polling.pollingList().at(index.row());
+        QRect area = option.rect - (QMargins() + theme::SPACE_TINY);
+        painter->save();
+        paintFace(*painter, area, item.selectFlag, option.state);
+
+        area -= QMargins(theme::SPACE, theme::SPACE_SMALL, theme::SPACE, theme::SPACE_SMALL);
+        Avatar::paint(*painter, {area.x(), area.center().y() - AVATAR_SIZE / 2 + 1, AVATAR_SIZE, AVATAR_SIZE},
+                      item.user->name());
+        paintIcon(*painter, takeRight(area, theme::ICON), item.selectFlag ? "check-circle-fill" : "circle",
+                  item.selectFlag ? theme::ACCENT_TEXT : theme::TEXT_DISABLED);
+        area.setLeft(area.left() + AVATAR_SIZE + theme::SPACE_SMALL);
+
+        QRect status = area.adjusted(0, area.height() / 2, 0, 0);
+        for (const BanSign& sign : BAN_SIGNS)
+            if (((*item.user).*sign.flag)() == 1)
+                paintIcon(*painter, takeRight(status, theme::FONT_SMALL), sign.icon, theme::DANGER_TEXT,
+                          theme::FONT_SMALL);
+        paintLine(*painter, area.adjusted(0, 0, 0, -area.height() / 2), item.user->name(), theme::FONT_BODY,
+                  theme::TEXT);
+        paintLine(*painter, status, index.data(Qt::AccessibleDescriptionRole).toString(), theme::FONT_SMALL,
+                  item.user->pollingTime().isEmpty() ? theme::TEXT_MUTED : theme::ACCENT_TEXT);
+        painter->restore();
+    }
+
+private:
+    static QRect takeRight(QRect& area, int width) {
+        const QRect part = area.adjusted(area.width() - width, 0, 0, 0);
+        area.setRight(part.left() - theme::SPACE_TINY);
+        return part;
+    }
+
+    static void paintFace(QPainter& painter, const QRect& area, bool selected, QStyle::State state) {
+        const bool focused = state.testFlags(QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange);
+        const QColor plain = state & QStyle::State_MouseOver ? theme::CONTROL : theme::HOVER;
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(selected ? theme::ACCENT_SOFT : plain);
+        painter.setPen(focused || selected ? QPen(focused ? theme::FOCUS : theme::ACCENT) : QPen(Qt::NoPen));
+        painter.drawRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), theme::RADIUS, theme::RADIUS);
+    }
+
+    static void paintLine(QPainter& painter, const QRect& area, const QString& text, int size, const QColor& color) {
+        painter.setFont(theme::font(size));
+        painter.setPen(color);
+        painter.drawText(area, Qt::AlignVCenter | Qt::TextSingleLine,
+                         painter.fontMetrics().elidedText(text, Qt::ElideRight, area.width()));
+    }
+
+    const Polling& m_polling;
+    const QListView& m_view;
+};
+
+} // namespace
+
+PollingItems::PollingItems(const Core& core, Polling& polling, QWidget* parent)
+    : QListView(parent), m_polling(polling) {
+    setModel(new PollingModel(core, polling, this));
+    setItemDelegate(new UIPollingItem(polling, *this));
+    setFlow(LeftToRight);
+    setWrapping(true);
+    setResizeMode(Adjust);
+    setGridSize(LEAST_TILE);
+    setSelectionMode(NoSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAttribute(Qt::WA_Hover);
+    enableDragScroll(*this);
+    bindAccessibleName(this, {core.lang, "UIPollingWin_Title"});
+    connect(this, &QListView::clicked, this, [&polling](const QModelIndex& index) { polling.selectMe(index.row()); });
+}
+
+void PollingItems::resizeEvent(QResizeEvent* event) {
+    // The scroll bar's room is always left free, so that its coming does not rearrange the tiles.
+    const int room = width() - verticalScrollBar()->sizeHint().width() - 2;
+    setGridSize({room / std::max(1, room / LEAST_TILE.width()), LEAST_TILE.height()});
+    QListView::resizeEvent(event);
+}
+
+void PollingItems::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space)
+        m_polling.selectMe(currentIndex().row());
+    else
+        QListView::keyPressEvent(event);
+}
+
+} // namespace parlobox
