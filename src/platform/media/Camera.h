@@ -7,8 +7,10 @@
 
 namespace parlobox {
 
+namespace media {
 class CameraDriver;
-class PictureSink;
+} // namespace media
+
 
 /// A camera. It captures only while it has a viewer or a publisher, and they all share that one capture.
 /// Every setting takes effect at once, also while publishing; values out of range are brought into range.
@@ -16,7 +18,7 @@ class Camera final : public VideoSource {
     Q_OBJECT
 
 public:
-    Camera(MediaEngine& engine, QString name, std::unique_ptr<CameraDriver> driver);
+    Camera(MediaEngine& engine, QString name, std::unique_ptr<media::CameraDriver> driver);
     ~Camera() override;
 
     QString name() const { return m_name; }
@@ -34,13 +36,12 @@ signals:
 
 private:
     friend class StreamPublisher;
-    void addSink(std::shared_ptr<PictureSink> sink);
-    void removeSink(const PictureSink* sink);
+    void apply(const CameraSettings& settings);
     void addUser() override;
     void removeUser() override;
 
     QString m_name;
-    std::unique_ptr<CameraDriver> m_driver;
+    std::unique_ptr<media::CameraDriver> m_driver;
     CameraSettings m_settings;
     int m_users = 0;
 };

@@ -6,12 +6,15 @@
 
 namespace parlobox {
 
-class Camera;
+namespace media {
 class Mailbox;
-class Microphone;
 class Mixer;
 class Presenter;
 class WorkerPool;
+} // namespace media
+
+class Camera;
+class Microphone;
 
 struct MediaOptions {
     /// Cameras in place of the machine's: "pattern", "pattern:LABEL" or a Y4M file. A label names the camera and
@@ -27,7 +30,7 @@ struct MediaOptions {
 /// It must outlive its publishers and players. All classes of this folder are used from the UI thread.
 class MediaEngine {
 public:
-    explicit MediaEngine(MediaOptions options = {});
+    explicit MediaEngine(const MediaOptions& options = {});
     ~MediaEngine();
 
     QStringList cameraNames();
@@ -43,18 +46,18 @@ public:
     bool isCapturing() const;
 
     // What the other classes of this folder work with.
-    Mailbox& mailbox() { return *m_mailbox; }
-    Presenter& presenter() { return *m_presenter; }
-    WorkerPool& pool() { return *m_pool; }
-    Mixer& mixer() { return *m_mixer; }
+    media::Mailbox& mailbox() { return *m_mailbox; }
+    media::Presenter& presenter() { return *m_presenter; }
+    media::WorkerPool& pool() { return *m_pool; }
+    media::Mixer& mixer() { return *m_mixer; }
 
 private:
     struct Devices;
 
-    std::unique_ptr<Mailbox> m_mailbox;
-    std::unique_ptr<Presenter> m_presenter;
-    std::unique_ptr<WorkerPool> m_pool;
-    std::unique_ptr<Mixer> m_mixer;
+    std::unique_ptr<media::Mailbox> m_mailbox;
+    std::unique_ptr<media::Presenter> m_presenter;
+    std::unique_ptr<media::WorkerPool> m_pool;
+    std::unique_ptr<media::Mixer> m_mixer;
     std::unique_ptr<Devices> m_devices;
 };
 

@@ -10,9 +10,12 @@
 
 namespace parlobox {
 
-class MediaEngine;
+namespace media {
 class MicrophoneCapture;
 class MicrophoneDriver;
+} // namespace media
+
+class MediaEngine;
 
 /// A microphone. It captures only while it is attached to a publisher, and is never played back locally.
 /// Every setting takes effect at once, also while publishing; values out of range are brought into range.
@@ -20,7 +23,7 @@ class Microphone final : public QObject {
     Q_OBJECT
 
 public:
-    Microphone(MediaEngine& engine, QString name, std::unique_ptr<MicrophoneDriver> driver);
+    Microphone(MediaEngine& engine, QString name, std::unique_ptr<media::MicrophoneDriver> driver);
     ~Microphone() override;
 
     QString name() const { return m_name; }
@@ -42,13 +45,15 @@ private:
     friend class StreamPublisher;
     void addUser();
     void removeUser();
+    void startCapture();
 
     MediaEngine& m_engine;
     QString m_name;
-    std::unique_ptr<MicrophoneDriver> m_driver;
-    std::unique_ptr<MicrophoneCapture> m_capture;
+    std::unique_ptr<media::MicrophoneDriver> m_driver;
+    std::unique_ptr<media::MicrophoneCapture> m_capture;
     MicrophoneSettings m_settings;
     int m_users = 0;
+    std::shared_ptr<const void> m_ticket;
 };
 
 } // namespace parlobox

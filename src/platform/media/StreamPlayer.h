@@ -2,10 +2,17 @@
 
 #include "platform/media/VideoSource.h"
 
+#include <QPointer>
+
 #include <memory>
 
 namespace parlobox {
 
+namespace media {
+class Playback;
+} // namespace media
+
+struct MediaPacket;
 class NetStream;
 
 struct PlaybackCounters {
@@ -27,7 +34,7 @@ public:
     ~StreamPlayer() override;
 
     /// How far playback stays behind what arrives, in seconds; 0, as at first, is as little as the network allows.
-    /// It can be changed while playing, without a pause.
+    /// It can be changed while playing, without pausing the stream, and is passed on to the stream.
     void setBufferTime(double seconds);
     double bufferTime() const { return m_bufferTime; }
 
@@ -38,6 +45,13 @@ public:
     PlaybackCounters counters() const;
 
 private:
+    void receive(const MediaPacket& packet);
+    void schedulePictures();
+
+    MediaEngine& m_engine;
+    QPointer<NetStream> m_stream;
+    std::shared_ptr<media::Playback> m_playback;
+    bool m_isInMixer = false;
     double m_bufferTime = 0;
     double m_volume = 1;
 };

@@ -6,16 +6,18 @@
 #include <QPointer>
 
 #include <chrono>
-#include <deque>
 #include <memory>
 
 namespace parlobox {
+
+namespace media {
+class VideoEncodeTask;
+} // namespace media
 
 class Camera;
 class MediaEngine;
 class Microphone;
 class NetStream;
-class VideoEncodeTask;
 
 /// Sends a camera and a microphone on a NetStream while that stream is publishing. Publishing, closing, status codes
 /// and data frames remain the caller's business. Either object may be destroyed first.
@@ -35,14 +37,30 @@ public:
 
     void setH264Settings(const H264Settings& settings);
 
-    /// The frames sent in the last second. It falls when the machine or the connection cannot keep up.
-    double currentFPS() const;
-
 private:
+    using Instant = std::chrono::steady_clock::time_point;
+
+    void startEncoder();
+    void configureEncoder();
+    void sendVideo(const QByteArray& body, Instant captured);
+    void sendSound(const QByteArray& body, Instant captured);
+    bool isPublishing() const;
+    /// Time stamps never run backwards, whichever device they come from.
+    quint32 stamp(Instant captured, Instant& last) const;
+
     MediaEngine& m_engine;
     QPointer<NetStream> m_stream;
+    const Instant m_start = std::chrono::steady_clock::now();
+
     Camera* m_camera = nullptr;
+    H264Settings m_h264;
+    std::shared_ptr<media::VideoEncodeTask> m_encoder;
+    std::shared_ptr<const void> m_encoderTicket;
+    bool m_needsHeader = true;
+    Instant m_lastPicture = m_start;
+
     Microphone* m_microphone = nullptr;
+    Instant m_lastSound = m_start;
 };
 
 } // namespace parlobox

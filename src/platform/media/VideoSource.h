@@ -7,8 +7,11 @@
 
 namespace parlobox {
 
-class MediaEngine;
+namespace media {
 class PictureFeed;
+} // namespace media
+
+class MediaEngine;
 
 /// Something to look at through a VideoViewer: a Camera or a StreamPlayer. It may have any number of viewers.
 class VideoSource : public QObject {
@@ -23,14 +26,14 @@ public:
 protected:
     explicit VideoSource(MediaEngine& engine);
 
-    const std::shared_ptr<PictureFeed>& feed() const { return m_feed; }
+    const std::shared_ptr<media::PictureFeed>& feed() const { return m_feed; }
     /// A viewer came or went.
     virtual void addUser() {}
     virtual void removeUser() {}
 
 private:
     friend class VideoViewer;
-    std::shared_ptr<PictureFeed> m_feed;
+    std::shared_ptr<media::PictureFeed> m_feed;
 };
 
 } // namespace parlobox

@@ -10,7 +10,11 @@
 
 namespace parlobox {
 
+namespace media {
 class FrameQueue;
+class Presenter;
+} // namespace media
+
 
 /// What a widget holds to show a VideoSource. Frames arrive already scaled, so painting one is a plain copy.
 class VideoViewer : public QObject {
@@ -42,12 +46,14 @@ signals:
     void naturalSizeChanged(QSize size);
 
 private:
-    friend class Presenter;
-    /// Moves on to the next frame; true if more are waiting.
+    friend class media::Presenter;
+    /// Moves on to the next frame, if there is one.
     bool advance();
+    void show(QImage frame, QSize naturalSize);
+    void detach();
 
     QPointer<VideoSource> m_source;
-    std::shared_ptr<FrameQueue> m_queue;
+    std::shared_ptr<media::FrameQueue> m_queue;
     QSize m_size;
     Qt::AspectRatioMode m_mode = Qt::IgnoreAspectRatio;
     QImage m_frame;

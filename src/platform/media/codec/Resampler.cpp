@@ -1,0 +1,61 @@
+#include "platform/media/codec/Resampler.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+
+namespace parlobox::media {
+
+namespace {
+// Beyond these a forged rate would make a few bytes into hours of sound, or need a huge filter.
+constexpr int MIN_RATE = 4000;
+constexpr int MAX_RATE = 384000;
+} // namespace
+
+Resampler::~Resampler() {
+    swr_free(&m_context);
+}
+
+void Resampler::convert(const AVFrame& frame, Samples& out) {
+    convert({frame.sample_rate, frame.ch_layout.nb_channels, frame.format},
+            const_cast<const uint8_t**>(frame.extended_data), frame.nb_samples, out);
+}
+
+void Resampler::convert(SampleSpan samplesAtMixRate, Samples& out) {
+    const auto* plane = reinterpret_cast<const uint8_t*>(samplesAtMixRate.data());
+    convert({MIX_RATE, 1, AV_SAMPLE_FMT_FLTP}, &plane, static_cast<int>(samplesAtMixRate.size()), out);
+}
+
+void Resampler::convert(Format format, const uint8_t** planes, int count, Samples& out) {
+    if (format != m_format)
+        open(format);
+    if (!m_context || count <= 0)
+        return;
+    const size_t before = out.size();
+    const int room = std::max(0, swr_get_out_samples(m_context, count));
+    out.resize(before + room);
+    auto* plane = reinterpret_cast<uint8_t*>(out.data() + before);
+    out.resize(before + std::max(0, swr_convert(m_context, &plane, room, planes, count)));
+}
+
+void Resampler::open(Format format) {
+    m_format = format;
+    swr_free(&m_context);
+    if (format.rate < MIN_RATE || format.rate > MAX_RATE)
+        return;
+    AVChannelLayout from, mono;
+    av_channel_layout_default(&from, format.channels);
+    av_channel_layout_default(&mono, 1);
+    if (swr_alloc_set_opts2(&m_context, &mono, AV_SAMPLE_FMT_FLTP, m_rate, &from,
+                            static_cast<AVSampleFormat>(format.sampleFormat), format.rate, AV_LOG_TRACE, nullptr) < 0)
+        return;
+    // Or stereo would come out louder than mono.
+    av_opt_set_double(m_context, "rematrix_maxval", 1, 0);
+    if (swr_init(m_context) < 0)
+        swr_free(&m_context);
+}
+
+} // namespace parlobox::media

@@ -1,0 +1,78 @@
+#include "platform/media/codec/SoundDecoder.h"
+
+#include "platform/media/codec/FlvTags.h"
+
+namespace parlobox::media {
+
+namespace {
+
+/// Seconds of any codec; a larger packet is no live sound, and decoding it would hold up the mixer.
+constexpr qsizetype MAX_TAG_BYTES = 64 * 1024;
+
+SoundDecoder::Source sourceOf(quint8 tag, const QByteArray& header) {
+    const int rate = flv::SOUND_RATES[tag >> 2 & 3];
+    const int channels = 1 + (tag & 1);
+    switch (tag >> 4) {
+    case flv::NELLYMOSER:
+        return {AV_CODEC_ID_NELLYMOSER, rate};
+    case flv::NELLYMOSER_8K:
+        return {AV_CODEC_ID_NELLYMOSER, 8000};
+    case flv::NELLYMOSER_16K:
+        return {AV_CODEC_ID_NELLYMOSER, 16000};
+    case flv::SPEEX:
+        return {AV_CODEC_ID_SPEEX, 16000};
+    case flv::PCMA:
+        return {AV_CODEC_ID_PCM_ALAW, 8000, channels};
+    case flv::PCMU:
+        return {AV_CODEC_ID_PCM_MULAW, 8000, channels};
+    case flv::MP3:
+    case flv::MP3_8K:
+        return {AV_CODEC_ID_MP3};
+    case flv::AAC:
+        return {AV_CODEC_ID_AAC, rate, channels, header.mid(2)};
+    default:
+        return {};
+    }
+}
+
+const AVCodec* findDecoder(AVCodecID codec) {
+    // FFmpeg's own Speex decoder must be told how many frames a packet holds, which a tag does not say.
+    const AVCodec* preferred = codec == AV_CODEC_ID_SPEEX ? avcodec_find_decoder_by_name("libspeex") : nullptr;
+    return preferred ? preferred : avcodec_find_decoder(codec);
+}
+
+} // namespace
+
+void SoundDecoder::decodeTag(const QByteArray& body, const QByteArray& header, Samples& out) {
+    if (body.size() < 2 || body.size() > MAX_TAG_BYTES)
+        return;
+    const Source source = sourceOf(static_cast<quint8>(body[0]), header);
+    decode(source, QByteArrayView(body).sliced(source.codec == AV_CODEC_ID_AAC ? 2 : 1), out);
+}
+
+void SoundDecoder::decode(const Source& source, QByteArrayView data, Samples& out) {
+    if (source != m_source)
+        open(source);
+    if (!m_context)
+        return;
+    const size_t before = out.size();
+    decodePacket(*m_context, data, [&](AvPtr<AVFrame> frame) { m_resampler.convert(*frame, out); });
+
+    // Damaged data can decode to anything, and one such sample would spoil the whole mix.
+    float* const end = out.data() + out.size();
+    for (float* sample = out.data() + before; sample != end; ++sample) {
+        if (!(*sample >= -2 && *sample <= 2))
+            *sample = 0;
+    }
+}
+
+void SoundDecoder::open(const Source& source) {
+    m_source = source;
+    m_context = openCodec(findDecoder(source.codec), [&](AVCodecContext& context) {
+        context.sample_rate = source.rate;
+        av_channel_layout_default(&context.ch_layout, source.channels);
+        setExtraData(context, source.setup);
+    });
+}
+
+} // namespace parlobox::media

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/media/codec/Av.h"
+
+namespace parlobox::media {
+
+/// Decodes video tags by the codec that each one names. Codec and size may change at any key frame.
+class VideoDecoder {
+public:
+    /// `header` is the latest codec header tag before `body`, if any. Null if the tag yields no picture.
+    RawPicture decode(const QByteArray& body, const QByteArray& header);
+
+private:
+    void open(AVCodecID codec, QByteArray setup);
+
+    AVCodecID m_codec = AV_CODEC_ID_NONE;
+    QByteArray m_setup;
+    AvPtr<AVCodecContext> m_context;
+};
+
+} // namespace parlobox::media

@@ -1,0 +1,51 @@
+#include "platform/media/picture/FrameQueue.h"
+
+#include <utility>
+
+namespace parlobox::media {
+
+namespace {
+/// Filling a tile with a picture of a forged shape could ask for any size.
+constexpr QSize MAX_SIZE{8192, 8192};
+} // namespace
+
+void FrameQueue::setSize(QSize size, Qt::AspectRatioMode mode) {
+    const std::lock_guard lock(m_mutex);
+    m_size = size;
+    m_mode = mode;
+}
+
+QSize FrameQueue::sizeFor(QSize naturalSize) {
+    const std::lock_guard lock(m_mutex);
+    return m_size.isEmpty() ? naturalSize : naturalSize.scaled(m_size, m_mode).expandedTo({1, 1}).boundedTo(MAX_SIZE);
+}
+
+quint64 FrameQueue::push(const AVFrame& picture, quint64 serial) {
+    const QSize size = sizeFor(sizeOf(picture));
+    if (std::exchange(m_lastPushed, {serial, size}) == std::pair(serial, size))
+        return 0;
+    QImage image = m_scaler.toImage(picture, size);
+    if (image.isNull())
+        return serial;
+
+    const std::lock_guard lock(m_mutex);
+    if (!m_frames.empty() && m_frames.back().serial == serial)
+        m_frames.pop_back();
+    m_frames.push_back({std::move(image), sizeOf(picture), serial});
+    if (m_frames.size() <= CAPACITY)
+        return 0;
+    const quint64 dropped = m_frames.front().serial;
+    m_frames.pop_front();
+    return dropped;
+}
+
+std::optional<FrameQueue::Frame> FrameQueue::pop() {
+    const std::lock_guard lock(m_mutex);
+    if (m_frames.empty())
+        return std::nullopt;
+    Frame frame = std::move(m_frames.front());
+    m_frames.pop_front();
+    return frame;
+}
+
+} // namespace parlobox::media

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/media/codec/Scaler.h"
+
+#include <QImage>
+
+#include <deque>
+#include <mutex>
+#include <optional>
+
+namespace parlobox::media {
+
+/// The way from a source to one viewer: a worker scales pictures into it, and the UI thread takes them out.
+class FrameQueue {
+public:
+    /// Frames often arrive in small bunches; this many are still all shown, one after the other.
+    static constexpr size_t CAPACITY = 4;
+
+    struct Frame {
+        QImage image;
+        QSize naturalSize;
+        /// Counts the pictures of the source, from 1.
+        quint64 serial = 0;
+    };
+
+    void setSize(QSize size, Qt::AspectRatioMode mode);
+    /// Adds the picture, unless the last one added was the same at the same size. Returns the serial of the frame that
+    /// had to make room, or 0. One thread at a time.
+    quint64 push(const AVFrame& picture, quint64 serial);
+    std::optional<Frame> pop();
+
+private:
+    QSize sizeFor(QSize naturalSize);
+
+    std::mutex m_mutex;
+    QSize m_size;
+    Qt::AspectRatioMode m_mode = Qt::IgnoreAspectRatio;
+    std::deque<Frame> m_frames;
+
+    Scaler m_scaler;
+    std::pair<quint64, QSize> m_lastPushed;
+};
+
+} // namespace parlobox::media

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/media/threads/Instant.h"
+
+#include <QSize>
+
+#include <memory>
+
+struct AVFrame;
+
+namespace parlobox::media {
+
+/// A picture as a camera or a decoder gave it. Nobody changes it, so threads can share it.
+using RawPicture = std::shared_ptr<const AVFrame>;
+
+QSize sizeOf(const AVFrame& picture);
+
+class PictureSink {
+public:
+    virtual ~PictureSink() = default;
+
+    /// Called on a worker thread.
+    virtual void take(const RawPicture& picture, Instant captured) = 0;
+};
+
+} // namespace parlobox::media
