@@ -11,7 +11,6 @@ namespace media {
 class CameraDriver;
 } // namespace media
 
-
 /// A camera. It captures only while it has a viewer or a publisher, and they all share that one capture.
 /// Every setting takes effect at once, also while publishing; values out of range are brought into range.
 class Camera final : public VideoSource {

@@ -28,8 +28,10 @@ struct MediaEngine::Devices {
 };
 
 MediaEngine::MediaEngine(const MediaOptions& options)
-    : m_mailbox(std::make_unique<Mailbox>()), m_presenter(std::make_unique<Presenter>(*m_mailbox)),
-      m_pool(std::make_unique<WorkerPool>()), m_mixer(std::make_unique<Mixer>(options.useSystemDevices)),
+    : m_mailbox(std::make_unique<Mailbox>()),
+      m_presenter(std::make_unique<Presenter>(*m_mailbox)),
+      m_pool(std::make_unique<WorkerPool>()),
+      m_mixer(std::make_unique<Mixer>(options.useSystemDevices)),
       m_devices(std::make_unique<Devices>(*this, options)) {}
 
 MediaEngine::~MediaEngine() = default;

@@ -64,7 +64,8 @@ void Microphone::removeUser() {
 void Microphone::startCapture() {
     m_ticket = media::Mailbox::makeTicket();
     const auto deliver = [this, ticket = std::weak_ptr(m_ticket)](media::VoicePacket packet) {
-        m_engine.mailbox().post(ticket, [this, packet = std::move(packet)] { emit encoded(packet.body, packet.captured); });
+        m_engine.mailbox().post(ticket,
+                                [this, packet = std::move(packet)] { emit encoded(packet.body, packet.captured); });
     };
     m_capture = std::make_unique<media::MicrophoneCapture>(*m_driver, m_engine.mixer(), m_settings, deliver);
 }

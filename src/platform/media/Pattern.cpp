@@ -13,9 +13,11 @@ namespace {
 
 constexpr double TURN = 2 * std::numbers::pi;
 constexpr int NUMBER_BITS = 20;
-constexpr double RING_RADIUS = 0.345;
-constexpr double LIGHT_RADIUS = 0.028;
-constexpr double PORTRAIT_RADIUS = 0.27;
+/// Above the middle, clear of a tile's name plate.
+constexpr QPointF CENTRE{0, -0.055};
+constexpr double RING_RADIUS = 0.295;
+constexpr double LIGHT_RADIUS = 0.024;
+constexpr double PORTRAIT_RADIUS = 0.24;
 
 /// What differs from one participant to the next.
 struct Look {
@@ -49,16 +51,16 @@ void paintBackdrop(QPainter& painter, const Look& look, const QRectF& area) {
 
 void paintPortrait(QPainter& painter, const Look& look) {
     QPainterPath disc;
-    disc.addEllipse(QPointF(), PORTRAIT_RADIUS, PORTRAIT_RADIUS);
+    disc.addEllipse(CENTRE, PORTRAIT_RADIUS, PORTRAIT_RADIUS);
     painter.fillPath(disc, look.colour(15, 110, 138));
 
     const double sway = 0.02 * look.wave(4.3);
     const double nod = 0.008 * look.wave(2.9);
     painter.setBrush(look.colour(15, 150, 232));
-    painter.drawEllipse(QPointF(sway, nod - 0.065), 0.092, 0.1);
+    painter.drawEllipse(CENTRE + QPointF(sway, nod - 0.058), 0.082, 0.09);
 
     // The shoulders are the disc itself, filled only where they overlap it; a clip would leave a jagged edge.
-    QRadialGradient shoulders(QPointF(sway / 2, 0.27), 0.205);
+    QRadialGradient shoulders(CENTRE + QPointF(sway / 2, 0.24), 0.185);
     shoulders.setColorAt(0.97, look.colour(15, 150, 232));
     shoulders.setColorAt(1, look.colour(15, 150, 232, 0));
     painter.fillPath(disc, shoulders);
@@ -104,7 +106,7 @@ QImage paint(QSize size, const QString& label, int frameNumber) {
 
 QPointF lightPosition(int light) {
     const double angle = TURN * light / LIGHTS;
-    return RING_RADIUS * QPointF(std::sin(angle), -std::cos(angle));
+    return CENTRE + RING_RADIUS * QPointF(std::sin(angle), -std::cos(angle));
 }
 
 quint32 lightsOf(int frameNumber) {

@@ -63,6 +63,10 @@ void StreamPublisher::setH264Settings(const H264Settings& settings) {
         configureEncoder();
 }
 
+double StreamPublisher::currentFPS() const {
+    return m_stream ? m_stream->currentFPS() : 0;
+}
+
 void StreamPublisher::startEncoder() {
     m_encoderTicket = media::Mailbox::makeTicket();
     // The task may finish a frame after this object has gone, so on its thread it touches only the mailbox.

@@ -37,6 +37,9 @@ public:
 
     void setH264Settings(const H264Settings& settings);
 
+    /// The frames sent in the last second. It falls when the machine or the connection cannot keep up.
+    double currentFPS() const;
+
 private:
     using Instant = std::chrono::steady_clock::time_point;
 

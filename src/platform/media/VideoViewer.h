@@ -15,7 +15,6 @@ class FrameQueue;
 class Presenter;
 } // namespace media
 
-
 /// What a widget holds to show a VideoSource. Frames arrive already scaled, so painting one is a plain copy.
 class VideoViewer : public QObject {
     Q_OBJECT

@@ -28,7 +28,9 @@ public:
     };
 
     DeviceList(MediaEngine& engine, const QStringList& sources, bool useSystem, Backend backend)
-        : m_engine(engine), m_sources(sources), m_useSystem(useSystem && sources.isEmpty()),
+        : m_engine(engine),
+          m_sources(sources),
+          m_useSystem(useSystem && sources.isEmpty()),
           m_backend(std::move(backend)) {}
 
     QStringList names() {

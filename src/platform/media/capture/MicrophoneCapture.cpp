@@ -12,8 +12,12 @@ constexpr Milliseconds DEVICE_ABSENCE = 500ms;
 
 MicrophoneCapture::MicrophoneCapture(MicrophoneDriver& driver, Mixer& mixer, const MicrophoneSettings& settings,
                                      std::function<void(VoicePacket)> deliver)
-    : m_mixer(mixer), m_hearsSpeaker(driver.hearsSpeaker()), m_read(driver.open()), m_deliver(std::move(deliver)),
-      m_settings(settings), m_thread(READ_INTERVAL, [this](Instant) {
+    : m_mixer(mixer),
+      m_hearsSpeaker(driver.hearsSpeaker()),
+      m_read(driver.open()),
+      m_deliver(std::move(deliver)),
+      m_settings(settings),
+      m_thread(READ_INTERVAL, [this](Instant) {
           followSettings();
           capture();
       }) {}

@@ -34,9 +34,11 @@ int noiseLevelOf(const MicrophoneSettings& settings) {
 } // namespace
 
 VoiceEncoder::VoiceEncoder(const MicrophoneSettings& settings)
-    : m_settings(settings), m_codec(settings.format),
+    : m_settings(settings),
+      m_codec(settings.format),
       m_filter(m_codec.rate(), static_cast<int>(m_codec.frameSize()), settings.echoPath, noiseLevelOf(settings)),
-      m_heardResampler(m_codec.rate()), m_playedResampler(m_codec.rate()) {}
+      m_heardResampler(m_codec.rate()),
+      m_playedResampler(m_codec.rate()) {}
 
 bool VoiceEncoder::adopt(const MicrophoneSettings& settings) {
     if (settings.format != m_settings.format || settings.echoPath != m_settings.echoPath ||

@@ -53,9 +53,9 @@ RawPicture Scaler::toCapture(const QImage& image, QSize size) {
 bool Scaler::scale(const AVFrame& from, AVFrame& to) {
     // Transparency would leave holes in a tile that is painted as opaque.
     const int format = from.format == AV_PIX_FMT_YUVA420P ? AV_PIX_FMT_YUV420P : from.format;
-    m_context = sws_getCachedContext(m_context, from.width, from.height, static_cast<AVPixelFormat>(format), to.width,
-                                     to.height, static_cast<AVPixelFormat>(to.format), SWS_BILINEAR, nullptr, nullptr,
-                                     nullptr);
+    m_context =
+        sws_getCachedContext(m_context, from.width, from.height, static_cast<AVPixelFormat>(format), to.width,
+                             to.height, static_cast<AVPixelFormat>(to.format), SWS_BILINEAR, nullptr, nullptr, nullptr);
     return m_context && sws_scale(m_context, from.data, from.linesize, 0, from.height, to.data, to.linesize) > 0;
 }
 

@@ -49,7 +49,8 @@ SoundEncoder::Layout SoundEncoder::nellymoserLayout(int kilohertz) {
         {CODEC, flv::soundTag(flv::NELLYMOSER, 2), 22050, 256, 4},
         {CODEC, flv::soundTag(flv::NELLYMOSER, 3), 44100, 256, 4},
     };
-    return std::ranges::min(LAYOUTS, {}, [=](const Layout& layout) { return std::abs(layout.rate / 1000 - kilohertz); });
+    return std::ranges::min(LAYOUTS, {},
+                            [=](const Layout& layout) { return std::abs(layout.rate / 1000 - kilohertz); });
 }
 
 QByteArray SoundEncoder::encode(std::span<const qint16> samples) {

@@ -37,7 +37,9 @@ QByteArrayView wavChunk(QByteArrayView file, QByteArrayView name) {
 }
 
 SoundDecoder::Source wavSource(QByteArrayView chunk) {
-    const auto word = [&](int at) { return at + 2 <= chunk.size() ? qFromLittleEndian<quint16>(chunk.data() + at) : 0; };
+    const auto word = [&](int at) {
+        return at + 2 <= chunk.size() ? qFromLittleEndian<quint16>(chunk.data() + at) : 0;
+    };
     const int format = word(0) == WAV_EXTENSIBLE ? word(24) : word(0);
     for (const WavEncoding& encoding : WAV_ENCODINGS) {
         if (encoding.format == format && encoding.bits == word(14) && word(2) >= 1 && word(2) <= MAX_CHANNELS)
@@ -80,9 +82,9 @@ Samples decodeMp3(QByteArrayView file, size_t limit) {
     while (parser && findings && !data.isEmpty() && samples.size() < limit) {
         uint8_t* frame = nullptr;
         int size = 0;
-        const int used = av_parser_parse2(parser.get(), findings.get(), &frame, &size,
-                                          reinterpret_cast<const uint8_t*>(data.data()), static_cast<int>(data.size()),
-                                          AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+        const int used =
+            av_parser_parse2(parser.get(), findings.get(), &frame, &size, reinterpret_cast<const uint8_t*>(data.data()),
+                             static_cast<int>(data.size()), AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
         if (used <= 0 && size == 0)
             break;
         decoder.decode({AV_CODEC_ID_MP3}, {frame, size}, samples);
