@@ -56,7 +56,6 @@ void StreamView::setBufferTime(double seconds) {
     const bool longer = seconds > m_inStream->bufferTime();
     if (longer)
         m_inStream->pause();
-    m_inStream->setBufferTime(seconds);
     m_player->setBufferTime(seconds);
     if (longer)
         m_inStream->resume();

@@ -12,6 +12,7 @@ namespace parlobox {
 
 struct Core;
 class MediaEngine;
+class SoundPlayer;
 class StreamRelay;
 class ZoomVideo;
 
@@ -47,6 +48,7 @@ signals:
 private:
     std::unique_ptr<ZoomVideo> m_zoom;
     std::unique_ptr<StreamRelay> m_relay;
+    std::unique_ptr<SoundPlayer> m_sounds;
 };
 
 } // namespace parlobox

@@ -49,8 +49,8 @@ TEST_F(DeviceChoosing, TheMicrophoneGetsTheStoredSettings) {
     model.settings.audioGain = 70;
     model.settings.silenceLevel = 12;
     using enum SoundCodec;
-    for (const auto& [name, codec] : {std::pair("NELLYMOSER", Nellymoser), {"PCMA", Pcma}, {"PCMU", Pcmu},
-                                      {"SPEEX", Speex}, {"", Speex}}) {
+    for (const auto& [name, codec] :
+         {std::pair("NELLYMOSER", Nellymoser), {"PCMA", Pcma}, {"PCMU", Pcmu}, {"SPEEX", Speex}, {"", Speex}}) {
         model.settings.micCodec = name;
         const MicrophoneSettings settings = streams.devices.getEnhancedMic()->settings();
         EXPECT_EQ(settings.format.codec, codec) << name;

@@ -64,14 +64,14 @@ TEST_F(Publishing, SendsBothMediaWithTheStoredSettingsAndReportsTheLevel) {
     EXPECT_EQ(model.self().hasCamera(), 1);
     advance(500ms);
     EXPECT_GT(localVideo.localMicActivityLevel(), 0);
-    EXPECT_EQ(arrivals.metadata, Value(Object{{"hasCamera", true},
-                                              {"hasMic", true},
-                                              {"micActivityLevel", localVideo.localMicActivityLevel()}}));
+    EXPECT_EQ(
+        arrivals.metadata,
+        Value(Object{{"hasCamera", true}, {"hasMic", true}, {"micActivityLevel", localVideo.localMicActivityLevel()}}));
 }
 
 TEST_F(Publishing, ABanOrASwitchHoldsEvenWithoutANewStream) {
-    for (const auto flag : {&User::limitVideoFlag, &User::publishVideoFlag, &User::limitAudioFlag,
-                            &User::publishAudioFlag}) {
+    for (const auto flag :
+         {&User::limitVideoFlag, &User::publishVideoFlag, &User::limitAudioFlag, &User::publishAudioFlag}) {
         const bool video = flag == &User::limitVideoFlag || flag == &User::publishVideoFlag;
         int& silenced = video ? arrivals.video : arrivals.audio;
         int& other = video ? arrivals.audio : arrivals.video;
@@ -131,19 +131,15 @@ TEST_F(Publishing, ARefusedNameIsTriedAgainAfter14Seconds) {
 TEST_F(Publishing, AdaptsOnlyWhileAskedTo) {
     model.settings.videoModeFPS = 5;
     localVideo.publishStream();
-    // The frame rate is that of the last second of real time, so the loop gives it one before every sample.
-    const auto tickUntil = [&](const std::function<bool()>& done) {
-        return waitUntil([&] {
-            clock.advance(100ms);
-            return done();
-        });
-    };
     ASSERT_TRUE(waitUntil([&] { return arrivals.video > 1; }));
     advance(70s);
     EXPECT_EQ(model.settings.videoModeWitdh(), 320);
 
     streams.settings.vsaChange(1);
-    ASSERT_TRUE(tickUntil([&] { return model.settings.videoModeWitdh() == 176; }));
+    ASSERT_TRUE(waitUntil([&] {
+        advance(500ms);
+        return model.settings.videoModeWitdh() == 176;
+    }));
     sync();
     EXPECT_EQ(arrivals.publishes, 2);
 }

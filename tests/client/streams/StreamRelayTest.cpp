@@ -16,7 +16,8 @@ protected:
 TEST_F(StreamRelaying, RequestsBecomeCallsWithTheirArgumentsInOrder) {
     const StreamingEvent request{"7", "stream", "from", "to", 1, 0};
     core.bus.dispatch(StreamingEvent::STREAMING_EVENT, request);
-    core.bus.dispatch(StartCopyStreamEvent::START_COPY_STREAM_EVENT, StartCopyStreamEvent{"stream", "from", "a,b", 0, 1});
+    core.bus.dispatch(StartCopyStreamEvent::START_COPY_STREAM_EVENT,
+                      StartCopyStreamEvent{"stream", "from", "a,b", 0, 1});
     model.connections.videoNetConnection = nullptr;
     core.bus.dispatch(StreamingEvent::STREAMING_EVENT, request);
 

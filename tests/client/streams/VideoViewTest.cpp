@@ -79,7 +79,8 @@ TEST_F(Viewing, EveryRuleAgainstThePictureLeavesTheSound) {
     expectHidden(streams.limitRoomVideoFlag, "true", Hidden::SoundOnly);
     for (auto* sharer : {&live.currentShareScreenUser, &live.currentServerHandwrite, &live.currentMicHandwrite}) {
         for (const int keepCameras : {0, 1}) {
-            (sharer == &live.currentShareScreenUser ? model.room().ssVideoFlag : model.room().hwVideoFlag) = keepCameras;
+            (sharer == &live.currentShareScreenUser ? model.room().ssVideoFlag : model.room().hwVideoFlag) =
+                keepCameras;
             expectHidden(*sharer, makeUser("9"), keepCameras ? Hidden::No : Hidden::SoundOnly);
         }
     }

@@ -15,7 +15,8 @@ StreamsFixture::StreamsFixture(const QStringList& cameras, const QStringList& mi
     connection.connect(QString("rtmp://127.0.0.1:%1/video").arg(server.port()));
     EXPECT_TRUE(waitUntil([&] { return connection.connected(); }));
     Connections& connections = model.connections;
-    connections.red5NetConnection = connections.publishVideoNetConnection = connections.videoNetConnection = &connection;
+    connections.red5NetConnection = connections.publishVideoNetConnection = connections.videoNetConnection =
+        &connection;
 
     core.lang.addLang(readFile(sourcePath("assets/lang/zh_CN/zh_CN.xml")));
     core.lang.addLang(readFile(sourcePath("assets/lang/en_US/en_US.xml")));
