@@ -19,6 +19,7 @@ void ZoomVideo::open(VideoView& from, const QString& size) {
         m_curVideoSprite = source;
         source->buttonEnable = false;
         source->stop();
+        source->picture().clear();
         winVideoView.user = source->user();
         playInstead(*source);
     }

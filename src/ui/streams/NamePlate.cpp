@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QtMath>
 
 namespace parlobox {
 
@@ -16,9 +17,9 @@ void paintMicrophone(QPainter& painter, const QRect& area, bool muted, int level
     paintIcon(painter, area, "mic-fill", theme::TEXT, area.height());
     if (level <= 0)
         return;
-    // The lowest third of the icon is its stand.
+    // The lowest third of the icon is its stand. The root makes ordinary speech, which is far from 100, show well.
     const int stand = area.height() / 3;
-    const int lit = stand + (area.height() - stand) * std::min(level, 100) / 100 + 1;
+    const int lit = stand + qCeil((area.height() - stand) * std::sqrt(level / 100.0));
     painter.setClipRect(area.adjusted(0, area.height() - lit, 0, 0));
     paintIcon(painter, area, "mic-fill", theme::SUCCESS, area.height());
     painter.setClipping(false);

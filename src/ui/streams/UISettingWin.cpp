@@ -75,10 +75,11 @@ QLayout* UISettingWin::cameraSection() {
     const auto isOn = [this] { return m_model.self().publishVideoFlag() == 0; };
     auto* pVideo = following(makeCheckBox({m_lang, "UISettingWin_PublishVideo"}), "pVideo", isOn,
                              [this, isOn] { m_streams.settings.pVideoChange(!isOn()); });
-    return column({heading("camera-video-fill", {m_lang, "UISettingWin_Camera"}, pVideo), cameraItems(),
-                   column({new Label({m_lang, "UISettingWin_Resolution"}, Label::Small), resolutionItems()}),
-                   column({new Label({m_lang, "UISettingWin_Quality"}, Label::Small), qualityRow()}, 0)},
-                  theme::SPACE);
+    return column(
+        {heading("camera-video-fill", {m_lang, "UISettingWin_Camera"}, pVideo), cameraItems(),
+         column({new Label({m_lang, "UISettingWin_Resolution"}, Label::Small), resolutionItems()}),
+         column({new Label({m_lang, "UISettingWin_Quality"}, Label::Small), qualityRow()}, theme::SPACE_TINY)},
+        theme::SPACE);
 }
 
 QLayout* UISettingWin::microphoneSection() {
@@ -101,7 +102,7 @@ QLayout* UISettingWin::cameraItems() {
             [this, index] { return m_streams.devices.usableCamera(m_model.settings.camIndex()) == index; },
             [this, index] { m_streams.settings.chooseCamera(index); }));
     }
-    if (items->isEmpty())
+    if (items->count() == 0)
         items->addWidget((new Label({m_lang, "UISettingWin_CurrentlyNoCamera"}, Label::Muted))->wrapped());
     return items;
 }

@@ -40,7 +40,8 @@ void VideoSurface::followView() {
         return;
     NamePlate plate;
     if (const UserPtr& user = m_view.user())
-        plate = {user->name(), user->limitAudioFlag() == 1 || user->publishAudioFlag() == 1, 2 * m_view.level()};
+        plate = {user->name(), user->limitAudioFlag() == 1 || user->publishAudioFlag() == 1,
+                 2 * std::clamp(m_view.level(), 0, 50)};
     if (std::exchange(m_plate, plate) != plate)
         m_renderedPlate = {};
     m_note = note();

@@ -12,7 +12,10 @@
 #include "ui/toolkit/Sliders.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
+
+#include <algorithm>
 
 namespace parlobox {
 namespace {
@@ -29,6 +32,11 @@ protected:
 
     QAbstractButton& button(const QString& name) { return *window.findChild<QAbstractButton*>(name); }
 
+    bool saysNoCamera() {
+        return std::ranges::any_of(window.findChildren<QLabel*>(),
+                                   [](const QLabel* label) { return label->text().startsWith("No camera"); });
+    }
+
     QWidget window;
     PopupLayer layer{window, core.lang};
     FullScreenUtil fullScreen{layer};
@@ -40,6 +48,7 @@ TEST_F(Windows, EverySettingAppliesAtOnceAndOnlyTheQualityIsStored) {
     EXPECT_FALSE(streams.settings.uiSettingWin);
     windows.showSettings();
     EXPECT_TRUE(streams.settings.uiSettingWin);
+    EXPECT_FALSE(saysNoCamera());
 
     button("CameraWinItem_0").click();
     button("ResolutionWinItem_1").click();
@@ -130,6 +139,7 @@ struct WindowsWithoutDevices : Windows {
 TEST_F(WindowsWithoutDevices, TheSettingsSaySo) {
     windows.showSettings();
     EXPECT_EQ(window.findChild<QAbstractButton*>("CameraWinItem_0"), nullptr);
+    EXPECT_TRUE(saysNoCamera());
     EXPECT_EQ(button("MicWinItem_0").text(), "No microphone found");
     button("MicWinItem_0").click();
     EXPECT_TRUE(button("MicWinItem_0").isChecked());
