@@ -15,6 +15,7 @@ public:
     bool addLang(const QByteArray& xml);
     void changeLan(const QString& code) { m_current = code; }
     const QString& current() const { return m_current(); }
+    bool has(const QString& code) const { return m_texts.contains(code); }
 
     /// "" when the current language lacks the key.
     QString getString(const QString& key) const;

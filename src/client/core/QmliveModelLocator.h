@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/Configuration.h"
+#include "client/core/Deployment.h"
 #include "client/core/Metrics.h"
 #include "client/core/Room.h"
 #include "client/core/RoomInfo.h"
@@ -32,16 +33,6 @@ enum ViewState {
 
 /// The panels of the room's `tabStack`, of which one shows.
 enum class Panel { WhiteBoard, ShareScreen, Handwrite, Player };
-
-/// Settings that are built into the program.
-struct Deployment {
-    QString red5Method;
-    QString rtmfpVideo;
-    QString QM_DOMAIN;
-
-    /// As the build was configured.
-    static Deployment builtIn();
-};
 
 /// The "appData" reply.
 struct AppData {

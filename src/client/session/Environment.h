@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/Deployment.h"
+
 #include <QSize>
 #include <QString>
 
@@ -30,6 +32,7 @@ struct Environment {
     QString appFolder; ///< Holds webConfig.xml and the language files.
     QString storeFolder;
     DeviceFacts device;
+    Deployment deployment = Deployment::builtIn();
 };
 
 } // namespace parlobox

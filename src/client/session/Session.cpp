@@ -1,7 +1,52 @@
 #include "client/session/Session.h"
 
+#include "client/core/Core.h"
+#include "client/session/Environment.h"
+#include "client/session/Features.h"
+#include "client/session/LaunchArguments.h"
+
 namespace parlobox {
 
-Session::Session(Core&, const Features&, const Environment&) {}
+Session::Session(Core& core, const Features& features, const Environment& environment)
+    : screen(core.model, environment.device), startup(core, environment.appFolder), addresses(core),
+      connections(core, addresses), portal(core), exit(core, connections, portal),
+      entry(core, environment, addresses, connections, portal), serverSwitch(core),
+      loginForm(core, environment.keychain, entry, serverSwitch), versionCheck(core, exit), m_core(core),
+      m_features(features) {
+    core.model.deployment = environment.deployment;
+
+    connect(&startup, &Startup::finished, this, &Session::showEntryScreen);
+    connect(&portal, &Portal::liveRequested, this, &Session::enterFromPortal);
+    connect(&connections, &ConnectionChain::chatConnected, this, &Session::showRoom);
+    connect(&exit, &Exit::portraitRequested, &screen, &Screen::portrait);
+    connect(&exit, &Exit::clearAccountAndPassword, &loginForm, &LoginForm::clearAccountAndPassword);
+}
+
+void Session::doInvokeEvent(const QString& launchText) {
+    startup.changeLang(getArgs(launchText, m_core.model.launch));
+    if (m_core.model.live.currentRoom())
+        m_core.model.view.currentStateIndex = STATE_VIEW_INITIALIZE;
+}
+
+void Session::showEntryScreen() {
+    if (m_core.model.appData.upgradeIosFlag == 1)
+        m_core.model.view.currentStateIndex = STATE_VIEW_LOGIN;
+    else
+        portal.showIe();
+    versionCheck.start();
+}
+
+void Session::enterFromPortal(const QString& launchText) {
+    startup.changeLang(getArgs(launchText, m_core.model.launch));
+    if (m_core.model.live.currentUser())
+        entry.enterRoom(QString(m_core.model.launch.roomID()));
+    else
+        entry.login();
+}
+
+void Session::showRoom() {
+    emit m_core.notices.closeToast();
+    m_core.model.view.currentStateIndex = STATE_VIEW_ROOM;
+}
 
 } // namespace parlobox

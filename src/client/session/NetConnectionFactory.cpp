@@ -1,0 +1,57 @@
+#include "client/session/NetConnectionFactory.h"
+
+#include "client/core/Core.h"
+#include "platform/net/NetConnection.h"
+
+namespace parlobox {
+
+NetConnectionFactory::NetConnectionFactory(Core& core) : m_core(core) {}
+
+NetConnectionFactory::~NetConnectionFactory() {
+    Connections& held = m_core.model.connections;
+    held.red5NetConnection = held.publishVideoNetConnection = held.videoNetConnection = nullptr;
+}
+
+NetConnection* NetConnectionFactory::createChatNetConnection(const QString& url, const StatusHandler& onStatus,
+                                                             const List& args) {
+    return open(m_chat, url, onStatus, args);
+}
+
+NetConnection* NetConnectionFactory::createPublishVideoNetConnection(const QString& url, const StatusHandler& onStatus,
+                                                                     const List& args) {
+    return open(m_publishVideo, url, onStatus, args);
+}
+
+NetConnection* NetConnectionFactory::createVideoNetConnection(const QString& url, const StatusHandler& onStatus,
+                                                              const List& args) {
+    return open(m_video, url, onStatus, args);
+}
+
+NetConnection* NetConnectionFactory::createP2PNetConnection(const QString& url, const StatusHandler& onStatus) {
+    m_core.model.connections.videoNetConnection = nullptr;
+    m_peerToPeer.reset();
+    return open(m_peerToPeer, url, onStatus, {});
+}
+
+NetConnection* NetConnectionFactory::open(Slot& slot, const QString& url, const StatusHandler& onStatus,
+                                          const List& args) {
+    if (!slot) {
+        const auto encoding = &slot == &m_chat ? ObjectEncoding::Amf3 : ObjectEncoding::Amf0;
+        slot = std::make_unique<NetConnection>(m_core.networkClock, encoding);
+        QObject::connect(slot.get(), &NetConnection::netStatus, onStatus);
+        // Peers can call on a peer-to-peer connection, and must not be able to speak for the room.
+        if (&slot != &m_peerToPeer)
+            addNetClient(*slot);
+    }
+    slot->connect(url, args);
+    return slot.get();
+}
+
+void NetConnectionFactory::addNetClient(NetConnection& connection) {
+    connection.addMethod("onRed5EventListener",
+                         [this](const List& args) { return m_core.bus.onRed5EventListener(argument(args, 0)); });
+    for (const char* ignored : {"onBWDone", "close"})
+        connection.addMethod(ignored, [](const List&) { return Value(); });
+}
+
+} // namespace parlobox

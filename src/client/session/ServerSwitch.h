@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+namespace parlobox {
+
+struct Core;
+
+/// Moves the client to another deployment by loading that server's configuration. A failure keeps the old one.
+class ServerSwitch : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ServerSwitch(Core& core) : m_core(core) {}
+
+    /// The server window's OK button; "" is the built-in server.
+    void editServer(const QString& server);
+    void getWebConfigUrl(QString server);
+
+signals:
+    void switched();
+    /// The server window may close.
+    void finished();
+    void failed();
+
+private:
+    void reload(const QString& server, const QString& url);
+    void fail();
+
+    Core& m_core;
+    std::unique_ptr<QObject> m_request;
+};
+
+} // namespace parlobox
