@@ -12,6 +12,7 @@ constexpr std::size_t MAX_ENTRIES = 2000;
 } // namespace
 
 void Journal::add(Entry entry) {
+    ++m_total;
     if (m_entries.size() == MAX_ENTRIES)
         m_entries.pop_front();
     m_entries.push_back(std::move(entry));

@@ -29,6 +29,8 @@ public:
 
     void add(Entry entry);
     void clear() { m_entries.clear(); }
+    /// How many entries were ever added.
+    std::size_t total() const { return m_total; }
 
     /// Each of these gives all of its kind when no name is given.
     std::vector<Entry> connects(const QString& application = {}) const { return select(Kind::Connect, application); }
@@ -41,6 +43,7 @@ private:
     std::vector<Entry> select(Kind kind, const QString& name) const;
 
     std::deque<Entry> m_entries;
+    std::size_t m_total = 0;
 };
 
 } // namespace parlobox::devserver

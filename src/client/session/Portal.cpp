@@ -35,7 +35,8 @@ void Portal::jsCallAsDemand(const QString& videoUrl) {
 void Portal::openUrl(const QString& address) {
     m_wayBack.stop();
     url = QString();
-    url = Http::isWebAddress(address) ? address : QString();
+    // The view refuses what is no web address, and says so.
+    url = address.isEmpty() ? "about:blank" : address;
     m_core.model.view.currentStateIndex = STATE_VIEW_IE;
 }
 

@@ -4,6 +4,8 @@
 #include "client/session/Environment.h"
 #include "client/session/Features.h"
 #include "client/session/LaunchArguments.h"
+#include "client/streams/Streams.h"
+#include "client/streams/VideoModes.h"
 
 namespace parlobox {
 
@@ -20,6 +22,13 @@ Session::Session(Core& core, const Features& features, const Environment& enviro
     connect(&connections, &ConnectionChain::chatConnected, this, &Session::showRoom);
     connect(&exit, &Exit::portraitRequested, &screen, &Screen::portrait);
     connect(&exit, &Exit::clearAccountAndPassword, &loginForm, &LoginForm::clearAccountAndPassword);
+
+    CameraVideo* localVideo = &features.streams.localVideo;
+    connect(&connections, &ConnectionChain::peerConnected, localVideo, &CameraVideo::publishIfNeeded);
+    connect(&connections, &ConnectionChain::republishDue, localVideo, [localVideo] {
+        if (localVideo->checkNeedPublishMySelf())
+            localVideo->restartLater();
+    });
 }
 
 void Session::doInvokeEvent(const QString& launchText) {
@@ -44,7 +53,20 @@ void Session::enterFromPortal(const QString& launchText) {
         entry.login();
 }
 
+void Session::chooseFirstVideoMode() {
+    QmliveModelLocator& model = m_core.model;
+    const auto stored = m_core.stores.getLocalShareObj(model.config.settingLocalSOName());
+    if (!stored || (*stored)["videoModeWitdh"] != "")
+        return;
+    const int width = getDefaultVideoModeWidth(model.webConfig.whole("defaultVideoModeWitdh"));
+    const int height = getDefaultVideoModeHeight(width);
+    model.settings.videoModeWitdh = width;
+    model.settings.videoModeHeigth = height;
+    m_core.stores.storeSettings({{"videoModeWitdh", width}, {"videoModeHeigth", height}});
+}
+
 void Session::showRoom() {
+    chooseFirstVideoMode();
     emit m_core.notices.closeToast();
     m_core.model.view.currentStateIndex = STATE_VIEW_ROOM;
 }

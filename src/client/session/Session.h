@@ -37,6 +37,7 @@ public:
 private:
     void showEntryScreen();
     void enterFromPortal(const QString& launchText);
+    void chooseFirstVideoMode();
     void showRoom();
 
     Core& m_core;

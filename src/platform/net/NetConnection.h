@@ -41,6 +41,7 @@ public:
     void addMethod(const QString& name, Method method);
 
     bool connected() const;
+    bool connecting() const { return m_link && !connected(); }
     /// The address last given to connect().
     QString uri() const { return m_uri; }
     /// Our peer id on a peer-to-peer connection, else empty.

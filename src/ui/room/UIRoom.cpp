@@ -1,0 +1,7 @@
+#include "ui/room/UIRoom.h"
+
+namespace parlobox {
+
+UIRoom::UIRoom(Client&, PopupLayer&) {}
+
+} // namespace parlobox

@@ -1,0 +1,91 @@
+#include "ui/session/UIMain.h"
+
+#include "client/Client.h"
+#include "client/core/Core.h"
+#include "client/session/Session.h"
+#include "ui/room/UIRoom.h"
+#include "ui/session/NoticeViews.h"
+#include "ui/session/UIConnectError.h"
+#include "ui/session/UIIe.h"
+#include "ui/session/UIInitialize.h"
+#include "ui/session/UILogin.h"
+#include "ui/session/UIRoomPassword.h"
+#include "ui/toolkit/Popup.h"
+#include "ui/toolkit/PopupLayer.h"
+
+#include <QKeyEvent>
+#include <QStackedLayout>
+
+namespace parlobox {
+
+UIMain::UIMain(Client& client)
+    : m_client(client), m_popups(std::make_unique<PopupLayer>(*this, client.core.lang)),
+      m_notices(std::make_unique<NoticeViews>(client, *m_popups)), m_vsStack(new QStackedLayout(this)) {
+    const QmliveModelLocator& model = client.core.model;
+    m_vsStack->setSizeConstraint(QLayout::SetNoConstraint);
+    if (model.currentPlatform == PLATFORM_DESKTOP)
+        setMinimumSize(900, 560);
+    resize(toInt(model.metrics.roomWidth()), toInt(model.metrics.roomHeight()));
+
+    observe(m_popups.get(), model.view.currentStateIndex, [this](ViewState state) { showScreen(state); });
+    bindTo(this, [this, &model] {
+        const bool isInRoom = model.view.currentStateIndex() == STATE_VIEW_ROOM;
+        setWindowTitle(isInRoom ? model.room().roomName().str() + " – " + model.self().name().str() + " – Parlobox" : "Parlobox");
+    });
+}
+
+UIMain::~UIMain() {
+    // Screens and pop-ups use the pop-up layer, so they cannot wait for QWidget's destructor.
+    hide();
+    qDeleteAll(m_screens);
+    m_notices.reset();
+    while (auto* popup = findChild<Popup*>())
+        delete popup;
+}
+
+void UIMain::resizeEvent(QResizeEvent* event) {
+    m_client.core.model.metrics.onresizeHandler(event->size().width(), event->size().height());
+}
+
+void UIMain::keyPressEvent(QKeyEvent* event) {
+    const bool isBack = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back;
+    if (!isBack || !m_client.session.exit.handleBackKey())
+        QWidget::keyPressEvent(event);
+}
+
+void UIMain::closeEvent(QCloseEvent*) {
+    m_client.session.exit.exitClient();
+}
+
+void UIMain::showScreen(ViewState state) {
+    QWidget*& screen = m_screens.at(state);
+    if (!screen) {
+        screen = makeScreen(state);
+        m_vsStack->addWidget(screen);
+    }
+    m_vsStack->setCurrentWidget(screen);
+    // The layout raises the screen, which would bury the open pop-ups.
+    screen->lower();
+}
+
+QWidget* UIMain::makeScreen(ViewState state) {
+    Core& core = m_client.core;
+    Session& session = m_client.session;
+    switch (state) {
+    case STATE_VIEW_LOGIN:
+        return new UILogin(core, session, *m_popups);
+    case STATE_VIEW_ROOM:
+        return new UIRoom(m_client, *m_popups);
+    case STATE_VIEW_IE:
+        return new UIIe(core, session.portal);
+    case STATE_VIEW_ROOMPASSWORD:
+        return new UIRoomPassword(core, session.entry);
+    case STATE_VIEW_CONNECTERROR:
+        return new UIConnectError(core, session.exit);
+    case STATE_VIEW_INITIALIZE:
+        break;
+    }
+    return new UIInitialize(core.lang, session.startup, session.exit);
+}
+
+} // namespace parlobox
