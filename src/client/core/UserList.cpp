@@ -39,7 +39,7 @@ std::vector<UserList::Row> UserList::findAll(const QString& id) const {
 void UserList::reset(const Users& users) {
     beginResetModel();
     m_rows.assign(users.begin(), users.end());
-    std::ranges::stable_sort(m_rows, rowBefore);
+    std::ranges::sort(m_rows, rowBefore);
     m_byId.clear();
     for (const Row& row : m_rows)
         m_byId.insert(row->id(), row);

@@ -6,6 +6,7 @@
 #include "client/session/LaunchArguments.h"
 #include "client/streams/Streams.h"
 #include "client/streams/VideoModes.h"
+#include "client/wall/Wall.h"
 
 namespace parlobox {
 
@@ -13,8 +14,7 @@ Session::Session(Core& core, const Features& features, const Environment& enviro
     : screen(core.model, environment.device), startup(core, environment.appFolder), addresses(core),
       connections(core, addresses), portal(core), exit(core, connections, portal),
       entry(core, environment, addresses, connections, portal), serverSwitch(core),
-      loginForm(core, environment.keychain, entry, serverSwitch), versionCheck(core, exit), m_core(core),
-      m_features(features) {
+      loginForm(core, environment.keychain, entry, serverSwitch), versionCheck(core, exit), timers(core), rebuild(core, features, timers, screen), presence(core, features, timers), administration(core), lineSwitching(core, addresses, connections, features.wall), panels(core), m_core(core) {
     core.model.deployment = environment.deployment;
 
     connect(&startup, &Startup::finished, this, &Session::showEntryScreen);
@@ -29,6 +29,7 @@ Session::Session(Core& core, const Features& features, const Environment& enviro
         if (localVideo->checkNeedPublishMySelf())
             localVideo->restartLater();
     });
+    connect(&connections, &ConnectionChain::replayDue, &features.wall, &Wall::replayCurrentMode);
 }
 
 void Session::doInvokeEvent(const QString& launchText) {

@@ -6,6 +6,12 @@
 #include "client/session/LoginForm.h"
 #include "client/session/MediaAddresses.h"
 #include "client/session/Portal.h"
+#include "client/session/LineSwitching.h"
+#include "client/session/Panels.h"
+#include "client/session/Presence.h"
+#include "client/session/RoomAdministration.h"
+#include "client/session/RoomRebuild.h"
+#include "client/session/RoomTimers.h"
 #include "client/session/Screen.h"
 #include "client/session/ServerSwitch.h"
 #include "client/session/Startup.h"
@@ -34,6 +40,14 @@ public:
     LoginForm loginForm;
     VersionCheck versionCheck;
 
+    // In the room.
+    RoomTimers timers;
+    RoomRebuild rebuild;
+    Presence presence;
+    RoomAdministration administration;
+    LineSwitching lineSwitching;
+    Panels panels;
+
 private:
     void showEntryScreen();
     void enterFromPortal(const QString& launchText);
@@ -41,7 +55,6 @@ private:
     void showRoom();
 
     Core& m_core;
-    const Features& m_features;
 };
 
 } // namespace parlobox

@@ -1,0 +1,89 @@
+#include "client/session/RoomRebuild.h"
+
+#include "client/core/Core.h"
+#include "client/session/Features.h"
+#include "client/session/Panels.h"
+#include "client/session/RoomEvents.h"
+#include "client/session/RoomSnapshot.h"
+#include "client/session/RoomTimers.h"
+#include "client/session/Screen.h"
+#include "client/streams/Streams.h"
+#include "client/wall/Wall.h"
+
+namespace parlobox {
+
+RoomRebuild::RoomRebuild(Core& core, const Features& features, RoomTimers& timers, Screen& screen)
+    : m_core(core), m_features(features), m_timers(timers), m_screen(screen) {
+    core.bus.handle(LOAD_ROOM_DATA_EVENT, [this](const Value& snapshot) { onSnapshot(snapshot); }, true);
+}
+
+void RoomRebuild::onSnapshot(const Value& snapshot) {
+    if (!m_core.model.live.currentUser())
+        return;
+    emit m_core.notices.tipsSubject(m_core.lang.getString("Public_LoadingData"));
+    applySnapshot(m_core, snapshot);
+    if (m_core.model.live.currentRoom())
+        reInit(snapshot);
+    emit m_core.notices.closeTips();
+}
+
+void RoomRebuild::reInit(const Value& snapshot) {
+    QmliveModelLocator& model = m_core.model;
+    emit m_core.notices.closeLoading();
+    greet();
+    fitWindowSizes();
+    if (model.self().isServer())
+        m_core.mirroring.setSynchOperate(true);
+    m_timers.startOnlineTimer();
+    model.view.panel = panelOf(model.room().currentNavigator());
+
+    m_features.wall.reInit();
+    if (model.room().roomMode() == ROOM_MODE_0)
+        restoreFloor(snapshot);
+    else
+        restoreWall();
+    m_features.streams.localVideo.stopUnlessNeeded();
+
+    m_screen.landscape();
+    m_core.clock.after(3s, this, [this] { revealed = true; });
+    // Last, because a meeting that is already over ends the stay at once.
+    m_timers.endRoomInterval(endRoomTimingOf(snapshot));
+}
+
+void RoomRebuild::greet() {
+    const Lang& lang = m_core.lang;
+    emit m_core.notices.systemLine(lang.getString("Public_Version") + ':' + QM_VERSION);
+    emit m_core.notices.systemLine(lang.getString("UIRoom_ConnectedVideoServer"));
+    if (m_core.model.self().limitMessageFlag() == 1)
+        emit m_core.notices.systemLine(lang.getString("UIMessage_BanWordChat"));
+}
+
+void RoomRebuild::fitWindowSizes() {
+    Configuration& config = m_core.model.config;
+    const Metrics& metrics = m_core.model.metrics;
+    config.camPhotoWidth = std::min(config.camPhotoWidth, metrics.roomWidth() - 100);
+    config.documentWidth = std::min(config.documentWidth, metrics.roomWidth() - 100);
+    config.documentHeight = std::min(config.documentHeight, metrics.roomHeight() - 100);
+}
+
+void RoomRebuild::restoreFloor(const Value& snapshot) {
+    const QmliveModelLocator& model = m_core.model;
+    User& self = model.self();
+    const bool isSpeaker = model.isSelf(model.live.currentMicUser());
+    const auto ownRow = model.live.userList.find(self.id());
+    self.onMic = isSpeaker ? 2 : ownRow && ownRow->onMic() == 1 ? 1 : 0;
+    self.videoFlag = 0;
+    if (isSpeaker)
+        m_core.bus.dispatch({"onMicUpEvent"}, Object{{"user", snapshot["onMicUser"]}, {"userID", nullptr}});
+}
+
+void RoomRebuild::restoreWall() {
+    User& self = m_core.model.self();
+    m_features.wall.rebuildRows();
+    const bool isShown = m_features.wall.shownUser(self.id()) != nullptr;
+    self.onMic = isShown ? 2 : 0;
+    self.videoFlag = isShown ? 1 : 0;
+    m_features.streams.localVideo.publishIfNeeded();
+}
+
+} // namespace parlobox
