@@ -23,14 +23,18 @@ bool isLoss(const Text& code) {
 } // namespace
 
 ConnectionChain::ConnectionChain(Core& core, MediaAddresses& addresses)
-    : m_core(core), m_addresses(addresses), m_queueCheck(core),
+    : m_core(core),
+      m_addresses(addresses),
+      m_queueCheck(core),
       m_chat{core.model.connections.red5NetConnection, core.model.connections.chatConnectOK, reconnectChatTime,
              [this] { red5ReConnection(); }, Timer(core.clock)},
       m_publishVideo{core.model.connections.publishVideoNetConnection, core.model.connections.publishVideoConnectOK,
                      reconnectPublishVideoTime, [this] { retryVideo(m_publishVideo); }, Timer(core.clock)},
       m_video{core.model.connections.videoNetConnection, core.model.connections.videoConnectOK, reconnectVideoTime,
               [this] { retryVideo(m_video); }, Timer(core.clock)},
-      m_waitPublishChatConnectOkTimer(core.clock), m_waitChatConnectOkTimer(core.clock), m_p2pRetry(core.clock),
+      m_waitPublishChatConnectOkTimer(core.clock),
+      m_waitChatConnectOkTimer(core.clock),
+      m_p2pRetry(core.clock),
       m_factory(core) {
     QmliveController& bus = core.bus;
     bus.addCommand(ConnectEvent::CONNECT_PUBLISH_VIDEO_EVENT, [this](const Value&) { connectPublishVideo(); });
@@ -62,7 +66,8 @@ void ConnectionChain::connectPublishVideo() {
     if (!mayConnect(m_publishVideo, MEDIA_SERVER))
         return;
     m_publishVideo.connection = m_factory.createPublishVideoNetConnection(
-        m_addresses.getRtmptPublishVideo(), [this](const Value& info) { onPublishVideoStatus(info); }, videoArguments());
+        m_addresses.getRtmptPublishVideo(), [this](const Value& info) { onPublishVideoStatus(info); },
+        videoArguments());
 }
 
 void ConnectionChain::connectPlayVideo(const Text& url) {
@@ -79,8 +84,8 @@ void ConnectionChain::connectChat() {
         return;
     const Object service{{"domain", model.config.domain}, {"proxyUrl", model.config.httpUrl}};
     m_chat.connection = m_factory.createChatNetConnection(
-        m_addresses.getRtmptChat() + "room_" + model.room().id().str(), [this](const Value& info) { onChatStatus(info); },
-        {toValue(model.self()), toValue(model.room()), service});
+        m_addresses.getRtmptChat() + "room_" + model.room().id().str(),
+        [this](const Value& info) { onChatStatus(info); }, {toValue(model.self()), toValue(model.room()), service});
 }
 
 void ConnectionChain::connectP2P() {
@@ -180,7 +185,8 @@ bool ConnectionChain::trackVideo(Link& link, const Value& info) {
 
 void ConnectionChain::onLost(Link& link) {
     link.hasReported = true;
-    link.retryTimer.start(link.retryPeriod, link.retry);
+    if (m_core.model.connections.reconnectFlag)
+        link.retryTimer.start(link.retryPeriod, link.retry);
     link.isUp = false;
 }
 

@@ -21,7 +21,8 @@ QString firstEntry(const QString& list) {
 std::vector<LineOption> numberedLines(const QString& list, const Lang& lang) {
     std::vector<LineOption> lines;
     for (const QString& url : list.split('|'))
-        lines.push_back({.title = lang.getString("Public_Server") + '0' + QString::number(lines.size() + 1), .rtmp = url});
+        lines.push_back(
+            {.title = lang.getString("Public_Server") + '0' + QString::number(lines.size() + 1), .rtmp = url});
     return lines;
 }
 

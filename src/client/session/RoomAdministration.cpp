@@ -92,7 +92,8 @@ void RoomAdministration::onKick(const KickEvent& event) {
     }
     m_core.stores.setLocalShareObj(model.config.kickLocalSOName(model.launch.roomID()),
                                    {{"userID", event.userID}, {"time", m_core.clock.now().toMSecsSinceEpoch()}});
-    emit m_core.stay.expel(m_core.lang.getStrings("KickHandlerCommand_KickOut", m_core.getOperatorTitle(event.operatorType)));
+    emit m_core.stay.expel(
+        m_core.lang.getStrings("KickHandlerCommand_KickOut", m_core.getOperatorTitle(event.operatorType)));
 }
 
 } // namespace parlobox

@@ -24,7 +24,8 @@ void RoomTimers::startOnlineTimer() {
     if (info.onlineRate <= 0 || self.visitor() != 0 || (info.onlineType == 1 && !self.isServer()))
         return;
     m_onlineTimer.start(std::chrono::minutes(info.onlineRate), [this] {
-        m_core.proxy.call({.action = "onlineTime", .params = {{"roomID", m_core.model.room().id()}}, .asUser = true}, this);
+        m_core.proxy.call({.action = "onlineTime", .params = {{"roomID", m_core.model.room().id()}}, .asUser = true},
+                          this);
     });
 }
 

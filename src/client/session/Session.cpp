@@ -11,10 +11,23 @@
 namespace parlobox {
 
 Session::Session(Core& core, const Features& features, const Environment& environment)
-    : screen(core.model, environment.device), startup(core, environment.appFolder), addresses(core),
-      connections(core, addresses), portal(core), exit(core, connections, portal),
-      entry(core, environment, addresses, connections, portal), serverSwitch(core),
-      loginForm(core, environment.keychain, entry, serverSwitch), versionCheck(core, exit), timers(core), rebuild(core, features, timers, screen), presence(core, features, timers), administration(core), lineSwitching(core, addresses, connections, features.wall), panels(core), m_core(core) {
+    : screen(core.model, environment.device),
+      startup(core, environment.appFolder),
+      addresses(core),
+      connections(core, addresses),
+      portal(core),
+      exit(core, connections, portal),
+      entry(core, environment, addresses, connections, portal),
+      serverSwitch(core),
+      loginForm(core, environment.keychain, entry, serverSwitch),
+      versionCheck(core, exit),
+      timers(core),
+      rebuild(core, features, timers, screen),
+      presence(core, features, timers),
+      administration(core),
+      lineSwitching(core, addresses, connections, features.wall),
+      panels(core),
+      m_core(core) {
     core.model.deployment = environment.deployment;
 
     connect(&startup, &Startup::finished, this, &Session::showEntryScreen);

@@ -15,7 +15,7 @@ public:
 
     void start();
 
-    QString latestVersion; ///< The address of the upgrade.
+    QString latestVersion;  ///< The address of the upgrade.
     QString upgradeVersion; ///< An upgrade that is offered but not forced.
     QString upgradeNotice;
     QString upgradePoint;

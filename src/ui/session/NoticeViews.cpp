@@ -10,10 +10,14 @@
 namespace parlobox {
 
 NoticeViews::NoticeViews(Client& client, PopupLayer& popups)
-    : m_core(client.core), m_popups(popups), m_alert(popups, m_core.clock), m_toast(popups, m_core.clock),
-      m_loading(popups), m_tips(popups, m_core.clock, m_core.random,
-                                {.tipsList = [&client] { return client.session.startup.tipsList(); },
-                                 .checkPortFlag = [this] { return m_core.model.connections.checkPortFlag; }}) {
+    : m_core(client.core),
+      m_popups(popups),
+      m_alert(popups, m_core.clock),
+      m_toast(popups, m_core.clock),
+      m_loading(popups),
+      m_tips(popups, m_core.clock, m_core.random,
+             {.tipsList = [&client] { return client.session.startup.tipsList(); },
+              .checkPortFlag = [this] { return m_core.model.connections.checkPortFlag; }}) {
     const Notices* notices = &m_core.notices;
     connect(notices, &Notices::toast, &m_toast, &UIPop::show);
     connect(notices, &Notices::closeToast, &m_toast, &UIPop::close);
@@ -48,10 +52,11 @@ void NoticeViews::downloadFile(const QUrl& url, const QString& fileName) {
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->selectFile(QFileInfo(fileName).fileName());
     connect(dialog, &QFileDialog::fileSelected, this, [this, url](const QString& path) {
-        m_core.http.send({.url = url.toString(QUrl::FullyEncoded), .saveTo = path}, this, [this](const HttpReply& reply) {
-            if (!reply.ok)
-                m_toast.show(m_core.lang.getString("Public_RequestFails"));
-        });
+        m_core.http.send({.url = url.toString(QUrl::FullyEncoded), .saveTo = path}, this,
+                         [this](const HttpReply& reply) {
+                             if (!reply.ok)
+                                 m_toast.show(m_core.lang.getString("Public_RequestFails"));
+                         });
     });
     dialog->open();
 }

@@ -23,8 +23,9 @@ UIConnectError::UIConnectError(Core& core, Exit& exit) {
     auto* quit = (new UIButton({core.lang, "UIInitialize_Quit"}, UIButton::Primary))->sized(UIButton::Large);
     quit->onClick([&exit] { exit.exitClient(); })->setObjectName("quit");
 
-    QLayout* content = column({{icon, Qt::AlignHCenter}, column({title->centered(), reason->wrapped()->centered()}), quit},
-                              theme::SPACE_LARGE, theme::SPACE_HUGE);
+    QLayout* content =
+        column({{icon, Qt::AlignHCenter}, column({title->centered(), reason->wrapped()->centered()}), quit},
+               theme::SPACE_LARGE, theme::SPACE_HUGE);
     setLayout(column({makeEntryCard(content)}));
 }
 

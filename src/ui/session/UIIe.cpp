@@ -11,7 +11,10 @@
 namespace parlobox {
 
 UIIe::UIIe(Core& core, Portal& portal)
-    : m_core(core), m_portal(portal), m_stack(new QStackedLayout(this)), m_placeholder(new Placeholder),
+    : m_core(core),
+      m_portal(portal),
+      m_stack(new QStackedLayout(this)),
+      m_placeholder(new Placeholder),
       m_retry(new UIButton({core.lang, "UIInitialize_Retry"}, UIButton::Primary)) {
     m_placeholder->addButton(m_retry->onClick([&portal] { portal.showIe(); }));
     m_stack->addWidget(m_placeholder);

@@ -7,7 +7,8 @@
 namespace parlobox {
 
 UIInitialize::UIInitialize(const Lang& lang, Startup& startup, Exit& exit) {
-    auto* retry = (new UIButton({lang, "UIInitialize_Retry"}, UIButton::Primary))->onClick([&startup] { startup.start(); });
+    auto* retry =
+        (new UIButton({lang, "UIInitialize_Retry"}, UIButton::Primary))->onClick([&startup] { startup.start(); });
     auto* quit = (new UIButton({lang, "UIInitialize_Quit"}))->onClick([&exit] { exit.exitClient(); });
     addButton(retry);
     addButton(quit);

@@ -39,7 +39,9 @@ QCheckBox* makeOption(const char* name, const Caption& caption, Observable<bool>
 } // namespace
 
 UILogin::UILogin(Core& core, Session& session, PopupLayer& popups)
-    : m_core(core), m_session(session), m_popups(popups),
+    : m_core(core),
+      m_session(session),
+      m_popups(popups),
       m_tiRoomID(makeField("tiRoomID", {core.lang, "UILogin_RoomID"}, {core.lang, "UILogin_RoomIDHint"}, "door-open",
                            session.loginForm.roomID)),
       m_tiAccount(makeField("tiAccount", {core.lang, "UILogin_Account"}, {core.lang, "UILogin_AccountHint"}, "person",
@@ -48,8 +50,9 @@ UILogin::UILogin(Core& core, Session& session, PopupLayer& popups)
                              session.loginForm.password)) {
     QLayout* content =
         column({makeHeading(), makeFields(), makeOptions(), makeButtons()}, theme::SPACE_LARGE, theme::SPACE_HUGE);
-    auto* version = new Label(
-        [&lang = core.lang] { return "Parlobox · " + lang.getString("Public_Version") + ' ' + QM_VERSION; }, Label::Small);
+    auto* version =
+        new Label([&lang = core.lang] { return "Parlobox · " + lang.getString("Public_Version") + ' ' + QM_VERSION; },
+                  Label::Small);
     setLayout(column({makeStatusBar(), {makeEntryCard(content), 1}, version->centered(), Gap{theme::SPACE}}, 0));
     connect(&session.serverSwitch, &ServerSwitch::failed, this, &UILogin::showServerWin);
 }
@@ -90,7 +93,8 @@ QWidget* UILogin::makeLanguageChoice() {
         button->setObjectName(language.data);
         buttons->addWidget(button);
         bindTo(button, [this, button, code = language.data] { button->setChecked(m_core.lang.current() == code); });
-        connect(button, &QRadioButton::clicked, this, [this, code = language.data] { m_session.startup.changeLang(code); });
+        connect(button, &QRadioButton::clicked, this,
+                [this, code = language.data] { m_session.startup.changeLang(code); });
     }
     return landBox;
 }
@@ -117,7 +121,8 @@ QLayout* UILogin::makeFields() {
         connect(m_tiPassword, &TextField::submitted, &m_session.loginForm, &LoginForm::loginAsMember);
     }
     const Lang& lang = m_core.lang;
-    return column({makeFormField({lang, "UILogin_RoomID"}, m_tiRoomID), makeFormField({lang, "UILogin_Account"}, m_tiAccount),
+    return column({makeFormField({lang, "UILogin_RoomID"}, m_tiRoomID),
+                   makeFormField({lang, "UILogin_Account"}, m_tiAccount),
                    makeFormField({lang, "UILogin_Password"}, m_tiPassword)},
                   theme::SPACE);
 }
@@ -138,7 +143,8 @@ QLayout* UILogin::makeButtons() {
         bindTo(button, [this, button] { button->setDisabled(m_session.entry.underWay()); });
         return button;
     };
-    QBoxLayout* buttons = column({makeButton("userLogin", "UILogin_UserLogin", UIButton::Primary, &LoginForm::loginAsMember)});
+    QBoxLayout* buttons =
+        column({makeButton("userLogin", "UILogin_UserLogin", UIButton::Primary, &LoginForm::loginAsMember)});
     if (m_core.model.appData.showVisitorFlag != 0)
         buttons->addWidget(
             makeButton("visitorLogin", "UILogin_VisitorLogin", UIButton::Secondary, &LoginForm::loginAsVisitor));

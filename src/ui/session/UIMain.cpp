@@ -19,8 +19,10 @@
 namespace parlobox {
 
 UIMain::UIMain(Client& client)
-    : m_client(client), m_popups(std::make_unique<PopupLayer>(*this, client.core.lang)),
-      m_notices(std::make_unique<NoticeViews>(client, *m_popups)), m_vsStack(new QStackedLayout(this)) {
+    : m_client(client),
+      m_popups(std::make_unique<PopupLayer>(*this, client.core.lang)),
+      m_notices(std::make_unique<NoticeViews>(client, *m_popups)),
+      m_vsStack(new QStackedLayout(this)) {
     const QmliveModelLocator& model = client.core.model;
     m_vsStack->setSizeConstraint(QLayout::SetNoConstraint);
     if (model.currentPlatform == PLATFORM_DESKTOP)
@@ -30,7 +32,8 @@ UIMain::UIMain(Client& client)
     observe(m_popups.get(), model.view.currentStateIndex, [this](ViewState state) { showScreen(state); });
     bindTo(this, [this, &model] {
         const bool isInRoom = model.view.currentStateIndex() == STATE_VIEW_ROOM;
-        setWindowTitle(isInRoom ? model.room().roomName().str() + " – " + model.self().name().str() + " – Parlobox" : "Parlobox");
+        setWindowTitle(isInRoom ? model.room().roomName().str() + " – " + model.self().name().str() + " – Parlobox"
+                                : "Parlobox");
     });
 }
 

@@ -40,8 +40,8 @@ TEST_F(Connecting, OpensTheConnectionsInOrderWithTheirArguments) {
 }
 
 TEST(QueueCheck, PassesOnlyBelowBothLimits) {
-    const std::pair<const char*, bool> cases[] = {{"7|799", true}, {"8|0", false},  {"0|800", false},
-                                                  {" 3|12\n", true}, {"5", true}, {"busy", true}};
+    const std::pair<const char*, bool> cases[] = {{"7|799", true},   {"8|0", false}, {"0|800", false},
+                                                  {" 3|12\n", true}, {"5", true},    {"busy", true}};
     for (const auto& [reply, passes] : cases)
         EXPECT_EQ(QueueCheck::passes(reply), passes) << reply;
 }
@@ -58,7 +58,7 @@ TEST_F(Connecting, AFullQueueIsAskedAgainAfterThirtySeconds) {
 }
 
 TEST_F(Connecting, AFailedQueueCheckIsRepeatedOnceInEachEntry) {
-    classroom.server.settings().config.set("http_servlet", classroom.server.httpUrl("/nothing"));
+    classroom.server.room("101").settings.set("httpServlet", classroom.server.httpUrl("/nothing"));
     auto& ann = classroom.launch();
     QStringList hints;
     QObject::connect(&ann.core.notices, &Notices::tipsMessage, [&](auto&, const QString& hint) { hints.append(hint); });

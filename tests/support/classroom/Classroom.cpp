@@ -63,7 +63,8 @@ void Classroom::login(Participant& participant, const QString& account) {
 
 Participant& Classroom::join(const QString& account, ParticipantOptions options) {
     if (!options.media)
-        options.media = MediaOptions{{"pattern:" + account}, {"tone:" + QString::number(440 + 110 * (m_launched % 12))}, false};
+        options.media =
+            MediaOptions{{"pattern:" + account}, {"tone:" + QString::number(440 + 110 * (m_launched % 12))}, false};
     Participant& participant = launch(std::move(options));
     login(participant, account);
     return participant;

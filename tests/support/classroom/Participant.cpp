@@ -25,13 +25,15 @@ Participant::Participant(Clock& clock, const ParticipantOptions& options, const 
               .deployment = deployment}) {
     const Notices* notices = &core.notices;
     QObject::connect(notices, &Notices::toast, &m_listener, [this](const QString& text) { toasts.append(text); });
-    QObject::connect(notices, &Notices::systemLine, &m_listener, [this](const QString& text) { systemLines.append(text); });
+    QObject::connect(notices, &Notices::systemLine, &m_listener,
+                     [this](const QString& text) { systemLines.append(text); });
     QObject::connect(notices, &Notices::alert, &m_listener, [this](const Alert& alert) { alerts.push_back(alert); });
     QObject::connect(notices, &Notices::showYesAndNo, &m_listener,
                      [this](const QString& question, const std::function<void()>& yes) {
                          alerts.push_back({.msg = question, .yesResult = yes});
                      });
-    QObject::connect(notices, &Notices::openInBrowser, &m_listener, [this](const QUrl& url) { openedUrls.append(url); });
+    QObject::connect(notices, &Notices::openInBrowser, &m_listener,
+                     [this](const QUrl& url) { openedUrls.append(url); });
     QObject::connect(&session.exit, &Exit::quitRequested, &m_listener, [this] { hasQuit = true; });
 
     if (options.withWindow)
