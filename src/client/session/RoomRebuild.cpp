@@ -1,6 +1,7 @@
 #include "client/session/RoomRebuild.h"
 
 #include "client/core/Core.h"
+#include "client/library/Library.h"
 #include "client/session/Features.h"
 #include "client/session/Panels.h"
 #include "client/session/RoomEvents.h"
@@ -36,6 +37,7 @@ void RoomRebuild::reInit(const Value& snapshot) {
         m_core.mirroring.setSynchOperate(true);
     m_timers.startOnlineTimer();
     model.view.panel = panelOf(model.room().currentNavigator());
+    m_features.library.listUploadFile();
 
     m_features.wall.reInit();
     if (model.room().roomMode() == ROOM_MODE_0)
