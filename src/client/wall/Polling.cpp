@@ -222,7 +222,7 @@ void Polling::selectEvery(bool selected) {
 }
 
 void Polling::sortRotation() {
-    std::ranges::stable_sort(m_tmpPollingList, [this](const UserPtr& a, const UserPtr& b) {
+    std::ranges::sort(m_tmpPollingList, [this](const UserPtr& a, const UserPtr& b) {
         const int order = m_longestWaitFirst ? a->pollingTime().str().compare(b->pollingTime().str()) : 0;
         return order != 0 ? order < 0 : turnBefore(*a, *b);
     });
