@@ -8,6 +8,7 @@ namespace parlobox {
 
 WallCell::WallCell(const TileServices& services, WallArea& area)
     : Tile(services, area.kind.videoType), m_area(area), m_outStream(services.streams) {
+    observe(this, minVideo.user, [this](const UserPtr&) { showFlag = false; });
     followClone();
 }
 

@@ -9,6 +9,7 @@
 #include "ui/toolkit/Layouts.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QPainter>
 
 namespace parlobox {
@@ -16,6 +17,7 @@ namespace parlobox {
 namespace {
 
 constexpr int SIGN_SIZE = 20;
+constexpr int CRAMPED_WIDTH = 100;
 constexpr int ROOMY_WIDTH = 170;
 
 /// The two faces of a switch, by icon and language key.
@@ -54,8 +56,7 @@ UITile::UITile(const WallContext& context, Tile& tile, QWidget* parent)
 void UITile::followTile() {
     observe(this, m_tile.minVideo.user, [this](const UserPtr& user) {
         setFocusPolicy(user ? Qt::TabFocus : Qt::NoFocus);
-        dropButtons();
-        updateButtons();
+        renewButtons();
     });
     bindTo(this, [this] {
         setToolTip(m_tile.user() ? m_tile.user()->name().str() : QString());
@@ -114,9 +115,18 @@ void UITile::setButtonsPinned(bool pinned) {
     updateButtons();
 }
 
+void UITile::renewButtons() {
+    dropButtons();
+    updateButtons();
+}
+
+bool UITile::hasKeyboard() const {
+    // A window gives its first control the focus unasked, which is no reason to cover a picture.
+    return hasFocus() ? m_tabbedTo : m_buttons && m_buttons->isAncestorOf(QApplication::focusWidget());
+}
+
 void UITile::updateButtons() {
-    const QWidget* focus = QApplication::focusWidget();
-    if (!streamView() || !m_tile.user() || !(m_hovered || m_pinned || (focus && isAncestorOf(focus))))
+    if (!streamView() || !m_tile.user() || !(m_hovered || m_pinned || hasKeyboard()))
         dropButtons();
     else if (!m_buttons)
         showButtons(makeButtons());
@@ -126,7 +136,7 @@ void UITile::showButtons(const Buttons& buttons) {
     if (buttons.empty())
         return;
     m_buttons = new QWidget(this);
-    QBoxLayout* bar = row({}, theme::SPACE_TINY);
+    QBoxLayout* bar = row({}, width() < CRAMPED_WIDTH ? 0 : theme::SPACE_TINY);
     m_buttons->setLayout(bar);
     QWidget* previous = this;
     for (UIButton* button : buttons) {
@@ -165,10 +175,14 @@ bool UITile::event(QEvent* event) {
     case QEvent::Enter:
     case QEvent::Leave:
         m_hovered = event->type() == QEvent::Enter;
-        [[fallthrough]];
-    case QEvent::FocusIn:
         updateButtons();
         break;
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        m_tabbedTo = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        updateButtons();
+        break;
+    }
     case QEvent::Resize:
         if (m_buttons)
             placeButtons();
@@ -184,11 +198,12 @@ bool UITile::event(QEvent* event) {
 
 void UITile::paintOverlay(QPainter& painter) {
     VideoSurface::paintOverlay(painter);
-    if (m_signs.isEmpty() && !hasFocus())
+    const bool ringed = m_tabbedTo && hasFocus();
+    if (m_signs.isEmpty() && !ringed)
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (hasFocus()) {
+    if (ringed) {
         painter.setPen(QPen(theme::FOCUS, 2));
         painter.drawRoundedRect(rect().adjusted(1, 1, -1, -1), theme::RADIUS, theme::RADIUS);
     }

@@ -36,7 +36,7 @@ protected:
     void addRemoteMicrophone(Buttons& buttons);
     /// Keeps the buttons on show without the pointer.
     void setButtonsPinned(bool pinned);
-    void dropButtons();
+    void renewButtons();
 
     bool event(QEvent* event) override;
     void paintOverlay(QPainter& painter) override;
@@ -44,7 +44,9 @@ protected:
     const WallContext m_context;
 
 private:
+    bool hasKeyboard() const;
     void updateButtons();
+    void dropButtons();
     void showButtons(const Buttons& buttons);
     void placeButtons();
     int cornerMargin() const;
@@ -54,6 +56,7 @@ private:
     QStringList m_signs;
     bool m_hovered = false;
     bool m_pinned = false;
+    bool m_tabbedTo = false;
 };
 
 } // namespace parlobox

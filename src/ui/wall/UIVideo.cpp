@@ -15,7 +15,7 @@ UIVideo::UIVideo(const WallContext& context, TrainTile& tile, QWidget* parent)
 
 void UIVideo::setHideButton(bool isHideButton) {
     m_isHideButton = isHideButton;
-    dropButtons();
+    renewButtons();
 }
 
 void UIVideo::setVideoAdImage(const QString& url) {

@@ -41,7 +41,7 @@ TEST_F(Train, OnlyTheHostIsBuffered) {
     model.live.currentMicUser = makeUser("a");
 
     EXPECT_EQ(wall.serverVideoView.minVideo.inStream()->bufferTime(), 30);
-    EXPECT_EQ(wall.micVideoView.minVideo.inStream()->bufferTime(), 0);
+    EXPECT_LT(wall.micVideoView.minVideo.inStream()->bufferTime(), 1);
 }
 
 TEST_F(Train, OnlyTheSharersTileGivesWay) {

@@ -32,6 +32,7 @@ protected:
     Widget* showInWindow(Widget* widget) {
         window.setLayout(column({widget}));
         window.show();
+        EXPECT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
         return widget;
     }
 
@@ -51,6 +52,7 @@ protected:
 
     /// Moves the pointer onto a tile, and returns the buttons that then show anywhere.
     QStringList hover(const QString& name) {
+        QTest::mouseMove(window.windowHandle(), {1, 1});
         QTest::mouseMove(window.windowHandle(), named(name)->mapTo(&window, named(name)->rect().center()));
         QStringList names;
         for (const QAbstractButton* button : visible<QAbstractButton>())
@@ -111,8 +113,7 @@ TEST_F(WallWidgets, ButtonsDependOnWhoseCellItIsAndWhoLooks) {
 TEST_F(WallWidgets, ButtonsCanBeReachedByKeyboard) {
     showInWindow(new UIVideos(context));
     enter(ROOM_MODE_2, "4", {seated("a", 1), seated("b", 3)});
-    window.activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+    named("video1")->clearFocus();
     named("video1")->setFocus(Qt::TabFocusReason);
 
     QStringList visited;
