@@ -42,7 +42,7 @@ Session::Session(Core& core, const Features& features, const Environment& enviro
         if (localVideo->checkNeedPublishMySelf())
             localVideo->restartLater();
     });
-    connect(&connections, &ConnectionChain::replayDue, &features.wall, &Wall::replayCurrentMode);
+    connect(&connections, &ConnectionChain::replayDue, &features.wall, &Wall::replayAfterReconnect);
 }
 
 void Session::doInvokeEvent(const QString& launchText) {

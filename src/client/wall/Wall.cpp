@@ -91,6 +91,14 @@ void Wall::replayCurrentMode() {
         area->replayVideos();
 }
 
+void Wall::replayAfterReconnect() {
+    if (WallArea* area = currentArea())
+        area->replayMinVideos();
+    else
+        replayCurrentMode();
+    videoWin.playVideo();
+}
+
 void Wall::switchVideo(bool flag) {
     if (flag == m_core.model.live.switchVideoFlag())
         return;

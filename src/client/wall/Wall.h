@@ -45,6 +45,8 @@ public:
     void stopTiles();
     /// Plays the tiles or the cells of the current mode again.
     void replayCurrentMode();
+    /// Takes up every stream again, once the play-video connection is back.
+    void replayAfterReconnect();
 
     /// True gives the speaker the large Train tile.
     void switchVideo(bool flag);

@@ -163,7 +163,8 @@ TEST_F(Cells, EnlargedWindowTakesThePictureAndGivesItBack) {
     QStringList mirrored;
     for (const Value& message : takeSent())
         mirrored << message["operateCode"].toString() + ' ' + message["operateObj"]["userID"].toString();
-    EXPECT_THAT(mirrored, ElementsAre("openZoomVideos a", "closeZoomVideos a", "openZoomVideos b", "closeZoomVideos b"));
+    EXPECT_THAT(mirrored,
+                ElementsAre("openZoomVideos a", "closeZoomVideos a", "openZoomVideos b", "closeZoomVideos b"));
 }
 
 TEST_F(Cells, EnlargingIsRefusedWithAReason) {

@@ -10,8 +10,8 @@ class Seating : public WallFixture {};
 
 TEST_F(Seating, OnlyWholeSlotsInsideTheGridAreShown) {
     enter(ROOM_MODE_1, "4",
-          {seated("zero", 0), seated("minus", -2), seated("half", 2.5), seated("none", NaN), seated("huge", 4294967297.0),
-           seated("a", 3), seated("b", 3), seated("c", 5), seated("d", 1)});
+          {seated("zero", 0), seated("minus", -2), seated("half", 2.5), seated("none", NaN),
+           seated("huge", 4294967297.0), seated("a", 3), seated("b", 3), seated("c", 5), seated("d", 1)});
     EXPECT_EQ(seating(), "d - b -");
     EXPECT_FALSE(discuss.checkExistVideoUser("c"));
     EXPECT_EQ(discuss.getUIVideoListItem(5), nullptr);
@@ -143,11 +143,13 @@ TEST_F(LayoutPick, IsSentUnlessItIsTheSameOrTooSmall) {
                           Case{ROOM_MODE_2, "9", "6", "changeVideosLayoutEvent", ""},
                           Case{ROOM_MODE_2, "9", "2", "", "UIVideos_OverVideos"}}) {
         SCOPED_TRACE(testing::Message() << c.mode << ": " << c.from << " to " << c.pick);
-        enter(c.mode, c.from, {seated("a", 1), seated("b", 2), seated("c", 3), seated("d", 4), seated("e", 5), seated("f", 9)});
+        enter(c.mode, c.from,
+              {seated("a", 1), seated("b", 2), seated("c", 3), seated("d", 4), seated("e", 5), seated("f", 9)});
 
         wall.currentArea()->setLayout(c.pick);
 
-        const Object request{{"red5Type", c.sent}, {"layout", c.pick}, {"operatorID", "7"}, {"operatorType", "isServer"}};
+        const Object request{
+            {"red5Type", c.sent}, {"layout", c.pick}, {"operatorID", "7"}, {"operatorType", "isServer"}};
         EXPECT_EQ(takeSent(), *c.sent ? List{request} : List());
         EXPECT_EQ(std::exchange(toasts, {}).join(""), core.lang.getString(c.refusal));
         EXPECT_EQ(wall.currentArea()->layoutKey(), c.from);
@@ -166,7 +168,11 @@ TEST_F(LayoutPick, FromAnotherModeAsksForTheModeAndOnlyTheVenueDoesNotWait) {
     discuss.setLayout("9");
 
     const auto request = [](int mode, const char* layout) {
-        return Object{{"red5Type", "changeModeEvent"}, {"roomMode", mode}, {"layout", layout}, {"operatorID", "7"}, {"operatorType", "isServer"}};
+        return Object{{"red5Type", "changeModeEvent"},
+                      {"roomMode", mode},
+                      {"layout", layout},
+                      {"operatorID", "7"},
+                      {"operatorType", "isServer"}};
     };
     EXPECT_EQ(takeSent(), (List{request(1, "4"), request(2, "6")}));
 }

@@ -13,6 +13,7 @@
 #include "ui/wall/WallWindows.h"
 
 #include <QAbstractButton>
+#include <QEnterEvent>
 #include <QTest>
 
 namespace parlobox {
@@ -52,8 +53,12 @@ protected:
 
     /// Moves the pointer onto a tile, and returns the buttons that then show anywhere.
     QStringList hover(const QString& name) {
-        QTest::mouseMove(window.windowHandle(), {1, 1});
-        QTest::mouseMove(window.windowHandle(), named(name)->mapTo(&window, named(name)->rect().center()));
+        // Sent directly, since the window system remembers the pointer of earlier tests.
+        for (UITile* tile : visible<UITile>()) {
+            QEnterEvent enter({}, {}, {});
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(tile, tile == named(name) ? &enter : &leave);
+        }
         QStringList names;
         for (const QAbstractButton* button : visible<QAbstractButton>())
             names << button->objectName();
@@ -101,8 +106,11 @@ TEST_F(WallWidgets, ButtonsDependOnWhoseCellItIsAndWhoLooks) {
     click("imgSound");
     EXPECT_FALSE(discuss.getUIVideoListItem(2)->isOpenSound());
     click("micPublishAudio");
-    EXPECT_EQ(takeSent(), (List{Object{{"red5Type", "remoteSettingEvent"}, {"settingCode", "pAudioChange"},
-                                       {"settingUserID", "7"}, {"settingValue", "false"}, {"userID", "a"},
+    EXPECT_EQ(takeSent(), (List{Object{{"red5Type", "remoteSettingEvent"},
+                                       {"settingCode", "pAudioChange"},
+                                       {"settingUserID", "7"},
+                                       {"settingValue", "false"},
+                                       {"userID", "a"},
                                        {"settingObject", nullptr}}}));
 
     becomeAttendee();
