@@ -71,6 +71,12 @@ UIButton* UIPollingWin::makeStartButton() {
     return button->onClick([this, idle] { idle() ? m_polling.startPolling() : m_polling.endPolling(); });
 }
 
+void UIPollingWin::pickPollingLength(int seconds) {
+    m_polling.setPollingLength(seconds);
+    // A refused pick leaves the menu open.
+    m_uiPollingLengthMenu->setVisible(m_core.model.self().roomAdmin() != 1);
+}
+
 void UIPollingWin::showPollingLengthMenu(QWidget* lenBox) {
     if (!m_uiPollingLengthMenu) {
         m_uiPollingLengthMenu = new DropMenu(layer());
@@ -79,7 +85,7 @@ void UIPollingWin::showPollingLengthMenu(QWidget* lenBox) {
             m_uiPollingLengthMenu->addChoice(
                 [this, seconds] { return m_core.lang.getStrings("UIPollingWin_Seconds", seconds); },
                 [this, seconds] { return m_core.model.room().pollingLength() == seconds; },
-                [this, seconds] { m_polling.setPollingLength(seconds); });
+                [this, seconds] { pickPollingLength(seconds); });
         connect(&m_core.notices, &Notices::closeWin, m_uiPollingLengthMenu, &QWidget::hide);
         connect(this, &Popup::closed, m_uiPollingLengthMenu, &QWidget::hide);
     }

@@ -23,6 +23,7 @@ private:
     QWidget* makeCount();
     UIButton* makeLenBox();
     UIButton* makeStartButton();
+    void pickPollingLength(int seconds);
     void showPollingLengthMenu(QWidget* lenBox);
 
     Core& m_core;
