@@ -27,6 +27,7 @@ Session::Session(Core& core, const Features& features, const Environment& enviro
       administration(core),
       lineSwitching(core, addresses, connections, features.wall),
       panels(core),
+      appMenu(core.model, features.wall.polling),
       m_core(core) {
     core.model.deployment = environment.deployment;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/session/AppMenu.h"
 #include "client/session/ConnectionChain.h"
 #include "client/session/Entry.h"
 #include "client/session/Exit.h"
@@ -47,6 +48,7 @@ public:
     RoomAdministration administration;
     LineSwitching lineSwitching;
     Panels panels;
+    AppMenu appMenu;
 
 private:
     void showEntryScreen();

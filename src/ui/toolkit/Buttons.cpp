@@ -65,8 +65,8 @@ UIButton* UIButton::withIcon(const QString& name, const QColor& tint) {
     return this;
 }
 
-UIButton* UIButton::withChevron() {
-    m_chevron = true;
+UIButton* UIButton::withChevron(bool shown) {
+    m_chevron = shown;
     updateGeometry();
     return this;
 }

@@ -34,7 +34,7 @@ public:
     /// A valid `tint` replaces the colour that the kind gives the icon.
     UIButton* withIcon(const QString& name, const QColor& tint = {});
     /// Adds the chevron that says a menu opens.
-    UIButton* withChevron();
+    UIButton* withChevron(bool shown = true);
     UIButton* sized(Size size);
     /// The action lasts as long as the button.
     UIButton* onClick(std::function<void()> action);

@@ -1,0 +1,38 @@
+#include "ui/room/PanelStack.h"
+
+#include "client/Client.h"
+#include "client/core/Core.h"
+#include "ui/room/RoomWindows.h"
+#include "ui/toolkit/Placeholder.h"
+
+namespace parlobox {
+
+namespace {
+
+QWidget* makeWhiteBoardArea(Client& client, RoomWindows&) {
+    return new Placeholder("easel", {client.core.lang, "Public_Whiteboard"});
+}
+
+QWidget* makeShareScreenArea(Client&, RoomWindows&) {
+    return new Placeholder("display", {});
+}
+
+QWidget* makeHandwriteArea(Client&, RoomWindows&) {
+    return new Placeholder("pen", {});
+}
+
+QWidget* makePlayerArea(Client& client, RoomWindows&) {
+    return new Placeholder("play-btn", {client.core.lang, "UIAppMenu_Player"});
+}
+
+} // namespace
+
+PanelStack::PanelStack(Client& client, RoomWindows& windows) {
+    setObjectName("tabStack");
+    // In the order of Panel.
+    for (const auto make : {makeWhiteBoardArea, makeShareScreenArea, makeHandwriteArea, makePlayerArea})
+        addWidget(make(client, windows));
+    observe(this, client.core.model.view.panel, [this](parlobox::Panel panel) { setCurrentIndex(int(panel)); });
+}
+
+} // namespace parlobox

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/streams/StreamWindows.h"
+#include "ui/wall/WallWindows.h"
+
+#include <QObject>
+
+namespace parlobox {
+
+class Client;
+
+/// The owners of the features' pop-ups. Each of them makes its windows on first use.
+class RoomWindows : public QObject {
+public:
+    RoomWindows(Client& client, PopupLayer& popups, QObject* parent);
+
+    PopupLayer& popups;
+    FullScreenUtil& fullScreen;
+
+    StreamWindows streams;
+
+    WallWindows wall;
+};
+
+} // namespace parlobox
