@@ -25,6 +25,11 @@ public:
     static QString messageMethod();
 
     void addFeature(std::unique_ptr<Feature> feature) { m_features.push_back(std::move(feature)); }
+    /// Calls one of Feature's hooks on every feature.
+    void notify(auto hook, auto&... args) const {
+        for (const auto& feature : m_features)
+            std::invoke(hook, *feature, args...);
+    }
     /// Messages of a type without a handler, or from a sender without the right, are dropped.
     void on(const QString& type, Right right, Handler handler);
     /// For a message that changes nothing here and goes to everyone as it is.

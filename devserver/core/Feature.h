@@ -15,6 +15,10 @@ public:
     virtual void addToSnapshot(Room& /*room*/, const Member& /*receiver*/, Object& /*snapshot*/) {}
     /// The member is out of the room and the others know it: free whatever it held.
     virtual void onLeave(Room& /*room*/, const Member& /*member*/) {}
+    /// The speaker's turn has ended, and with it whatever he shared.
+    virtual void onFloorLost(Room& /*room*/, const Member& /*speaker*/) {}
+    /// The room's record holds the new mode. Clients end all sharing on their own.
+    virtual void onModeChange(Room& /*room*/) {}
 };
 
 } // namespace parlobox::devserver

@@ -14,6 +14,11 @@ inline constexpr int NOT_QUEUED = 999'999'999;
 Object defaultUser();
 Object defaultRoom();
 
+/// 1 for a 1, and 0 for anything else.
+inline int flag(const Value& value) {
+    return value.toNumber() == 1 ? 1 : 0;
+}
+
 using FieldNames = std::initializer_list<const char*>;
 
 /// Takes over those of the `names` that `source` holds, each as the kind, number or text, that `record` has for it.

@@ -3,20 +3,28 @@
 namespace parlobox::devserver {
 
 // Each is defined in the file of its name.
+void addBans(Service& service);
 void addEntry(Service& service);
+void addFloor(Service& service);
 void addMembership(Service& service);
 void addPhotos(Service& service);
 void addRelay(Service& service);
 void addSharedFiles(Service& service);
 void addSounds(Service& service);
+void addSwitches(Service& service);
+void addWall(Service& service);
 
 void addFeatures(Service& service) {
+    addBans(service);
     addEntry(service);
+    addFloor(service);
     addMembership(service);
     addPhotos(service);
     addRelay(service);
     addSharedFiles(service);
     addSounds(service);
+    addSwitches(service);
+    addWall(service);
 }
 
 } // namespace parlobox::devserver

@@ -8,10 +8,6 @@ namespace parlobox::devserver {
 
 namespace {
 
-int flag(const Value& value) {
-    return value.toNumber() == 1 ? 1 : 0;
-}
-
 void lock(RoomMessage& message) {
     message.body.set("lock", flag(message["lock"]));
     message.room.record.set("lock", message["lock"]);

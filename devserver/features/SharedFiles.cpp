@@ -132,6 +132,11 @@ public:
         snapshot.set("currentShareFile", room.state<SharedFiles>().current);
     }
 
+    void onModeChange(Room& room) override {
+        if (room.record["roomMode"] == 2)
+            room.state<SharedFiles>().current = nullptr;
+    }
+
 private:
     int m_lastID = 0;
 };

@@ -35,7 +35,7 @@ struct Client::Parts {
     Player player{core};
     Files files{core, library, streams, whiteboard};
     Sharing sharing{core, library, streams, wall};
-    Stage stage{core, streams, wall, sharing};
+    Stage stage{core, streams, wall};
     Features features{remoting, streams,    library, chat,  voting,  rollcall,
                       wall,     whiteboard, player,  files, sharing, stage};
     Session session{core, features, environment};

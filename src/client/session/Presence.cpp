@@ -5,6 +5,7 @@
 #include "client/session/RoomEvents.h"
 #include "client/session/RoomSnapshot.h"
 #include "client/session/RoomTimers.h"
+#include "client/stage/Stage.h"
 #include "client/wall/Wall.h"
 
 namespace parlobox {
@@ -39,6 +40,7 @@ void Presence::onJoin(const Value& message) {
         emit m_core.notices.loadSound(model.config.ringUrl);
     refreshHostAndSpeaker(joiner);
     m_features.wall.userJoined(joiner);
+    m_features.stage.picker.addUser(joiner);
 }
 
 void Presence::takeRoomValues(const Value& message) {
@@ -98,6 +100,7 @@ void Presence::onLeave(const Value& message) {
             live.currentMicUser = nullptr;
         m_features.wall.userLeft(leaver->id());
     }
+    m_features.stage.userLeft(leaver->id());
 }
 
 bool Presence::unlist(const User& leaver) {

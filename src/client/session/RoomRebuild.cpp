@@ -8,7 +8,7 @@
 #include "client/session/RoomSnapshot.h"
 #include "client/session/RoomTimers.h"
 #include "client/session/Screen.h"
-#include "client/streams/Streams.h"
+#include "client/stage/Stage.h"
 #include "client/wall/Wall.h"
 
 namespace parlobox {
@@ -40,11 +40,7 @@ void RoomRebuild::reInit(const Value& snapshot) {
     m_features.library.listUploadFile();
 
     m_features.wall.reInit();
-    if (model.room().roomMode() == ROOM_MODE_0)
-        restoreFloor(snapshot);
-    else
-        restoreWall();
-    m_features.streams.localVideo.stopUnlessNeeded();
+    m_features.stage.reInit(snapshot);
 
     m_screen.landscape();
     m_core.clock.after(3s, this, [this] { revealed = true; });
@@ -66,26 +62,6 @@ void RoomRebuild::fitWindowSizes() {
     config.camPhotoWidth = std::min(config.camPhotoWidth, metrics.roomWidth() - 100);
     config.documentWidth = std::min(config.documentWidth, metrics.roomWidth() - 100);
     config.documentHeight = std::min(config.documentHeight, metrics.roomHeight() - 100);
-}
-
-void RoomRebuild::restoreFloor(const Value& snapshot) {
-    const QmliveModelLocator& model = m_core.model;
-    User& self = model.self();
-    const bool isSpeaker = model.isSelf(model.live.currentMicUser());
-    const auto ownRow = model.live.userList.find(self.id());
-    self.onMic = isSpeaker ? 2 : ownRow && ownRow->onMic() == 1 ? 1 : 0;
-    self.videoFlag = 0;
-    if (isSpeaker)
-        m_core.bus.dispatch({"onMicUpEvent"}, Object{{"user", snapshot["onMicUser"]}, {"userID", nullptr}});
-}
-
-void RoomRebuild::restoreWall() {
-    User& self = m_core.model.self();
-    m_features.wall.rebuildRows();
-    const bool isShown = m_features.wall.shownUser(self.id()) != nullptr;
-    self.onMic = isShown ? 2 : 0;
-    self.videoFlag = isShown ? 1 : 0;
-    m_features.streams.localVideo.publishIfNeeded();
 }
 
 } // namespace parlobox

@@ -23,8 +23,6 @@ private:
     void reInit(const Value& snapshot);
     void greet();
     void fitWindowSizes();
-    void restoreFloor(const Value& snapshot);
-    void restoreWall();
 
     Core& m_core;
     const Features& m_features;

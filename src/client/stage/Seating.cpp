@@ -1,0 +1,64 @@
+#include "client/stage/Seating.h"
+
+#include "client/stage/StageContext.h"
+#include "client/stage/StageEvents.h"
+#include "client/wall/Wall.h"
+
+namespace parlobox {
+
+Seating::Seating(StageContext& stage, const SeatingKind& kind)
+    : kind(kind), area(stage.wall.*kind.area), m_stage(stage) {}
+
+bool Seating::isCurrent() const {
+    return m_stage.wall.currentArea() == &area;
+}
+
+int Seating::limit() const {
+    return kind.limit(m_stage.wall).toInt();
+}
+
+bool Seating::refuseIfFull(int taken, const Text& userID) const {
+    if (taken < limit() || area.checkExistVideoUser(userID))
+        return false;
+    m_stage.toast(kind.fullKey, kind.limit(m_stage.wall));
+    return true;
+}
+
+bool Seating::hugUpVideoHandle(const Text& userID, const QString& limitPublishAudio) {
+    if (!isCurrent())
+        return true;
+    if (refuseIfFull(area.countVideoUsers(), userID))
+        return false;
+    const UserPtr user = m_stage.core.getUser(userID);
+    if (!user || area.checkExistNotPollingVideoUser(userID))
+        return true;
+    user->pollingTime = "0";
+    m_stage.core.bus.dispatch(kind.up, HugVideoEvent{.operatorType = m_stage.self().userType(),
+                                                     .user = user,
+                                                     .limitPublishAudio = user->isServer() ? "" : limitPublishAudio});
+    if (kind.putUpKey)
+        m_stage.systemLine(kind.putUpKey, user->name());
+    return true;
+}
+
+void Seating::hugDownVideoHandle(const Text& userID, const Text& userName) {
+    m_stage.core.bus.dispatch(
+        kind.down, HugVideoEvent{.operatorType = m_stage.self().userType(), .userID = userID, .userName = userName});
+    if (kind.takenDownKey)
+        m_stage.systemLine(kind.takenDownKey, userName);
+}
+
+void Seating::queueVideoMic() {
+    if (kind.guardsWayUp && m_stage.refuseWhileRecording())
+        return;
+    const User& self = m_stage.self();
+    const bool up = self.onMic() == 0;
+    if (up == kind.guardsWayUp && !m_queueVideoMicTime.admit(m_stage.core.clock))
+        return;
+    if (up)
+        hugUpVideoHandle(self.id());
+    else
+        hugDownVideoHandle(self.id(), self.name());
+}
+
+} // namespace parlobox
