@@ -13,6 +13,7 @@ void addSharedFiles(Service& service);
 void addSounds(Service& service);
 void addSwitches(Service& service);
 void addWall(Service& service);
+void addWhiteboard(Service& service);
 
 void addFeatures(Service& service) {
     addBans(service);
@@ -25,6 +26,7 @@ void addFeatures(Service& service) {
     addSounds(service);
     addSwitches(service);
     addWall(service);
+    addWhiteboard(service);
 }
 
 } // namespace parlobox::devserver

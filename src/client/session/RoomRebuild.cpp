@@ -10,6 +10,7 @@
 #include "client/session/Screen.h"
 #include "client/stage/Stage.h"
 #include "client/wall/Wall.h"
+#include "client/whiteboard/Whiteboard.h"
 
 namespace parlobox {
 
@@ -35,6 +36,7 @@ void RoomRebuild::reInit(const Value& snapshot) {
     fitWindowSizes();
     if (model.self().isServer())
         m_core.mirroring.setSynchOperate(true);
+    m_features.whiteboard.loadRoomData(snapshot);
     m_timers.startOnlineTimer();
     model.view.panel = panelOf(model.room().currentNavigator());
     m_features.library.listUploadFile();

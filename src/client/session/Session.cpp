@@ -7,6 +7,7 @@
 #include "client/streams/Streams.h"
 #include "client/streams/VideoModes.h"
 #include "client/wall/Wall.h"
+#include "client/whiteboard/Whiteboard.h"
 
 namespace parlobox {
 
@@ -31,6 +32,7 @@ Session::Session(Core& core, const Features& features, const Environment& enviro
       m_core(core) {
     core.model.deployment = environment.deployment;
 
+    connect(&startup, &Startup::finished, this, [&features] { features.whiteboard.toolbar.settings.getWBLSO(); });
     connect(&startup, &Startup::finished, this, &Session::showEntryScreen);
     connect(&portal, &Portal::liveRequested, this, &Session::enterFromPortal);
     connect(&connections, &ConnectionChain::chatConnected, this, &Session::showRoom);
