@@ -1,0 +1,232 @@
+#include "client/session/Session.h"
+#include "client/streams/Streams.h"
+#include "client/wall/Wall.h"
+#include "platform/media/Camera.h"
+#include "platform/media/Microphone.h"
+#include "tests/support/LossyRelay.h"
+#include "tests/support/classroom/Classroom.h"
+#include "tests/support/media/FrameNumber.h"
+#include "tests/support/media/Listener.h"
+#include "ui/streams/VideoSurface.h"
+
+#include <QTimer>
+
+namespace parlobox {
+namespace {
+
+using testing::IsEmpty;
+
+/// People on the wall of a Discuss room, each with a tone of his own.
+class LiveMedia : public ClassroomTest {
+protected:
+    LiveMedia() { classroom.roomID = "202"; }
+
+    Participant& join(const QString& account) {
+        const int hertz = 440 + 330 * int(m_tones.size());
+        const MediaOptions media{{"pattern:" + account}, {"tone:" + QString::number(hertz)}, false};
+        Participant& participant = classroom.join(account, {.media = media});
+        m_tones.insert(&participant, hertz);
+        return participant;
+    }
+
+    void putOnWall(Participant& participant) {
+        classroom.inject("hugUpVideoEvent", {{"operatorType", "isServer"},
+                                             {"user", classroom.server.room("202").userRecord(participant.id())},
+                                             {"limitPublishAudio", ""}});
+    }
+
+    static VideoView* viewOf(Participant& viewer, Participant& shown) {
+        for (const auto& cell : viewer.wall.uiVideoLayoutArea.cells())
+            if (cell->shows(shown.id()))
+                return &cell->minVideo;
+        return nullptr;
+    }
+
+    /// Whether the painted tile shows the other's pattern, and the pattern moves on.
+    static bool sees(Participant& viewer, Participant& shown) {
+        VideoView* view = viewOf(viewer, shown);
+        if (!view)
+            return false;
+        VideoSurface tile(*view, viewer.core.lang);
+        tile.resize(240, 180);
+        tile.setNameBoxVisible(false);
+        tile.show();
+        std::optional<int> first;
+        return waitUntil([&] {
+            const std::optional<int> number = readFrameNumber(tile.grab().toImage());
+            first = first ? first : number;
+            return number && framesBetween(*first, *number) >= 5;
+        });
+    }
+
+    bool hears(Participant& listening, Participant& speaker) {
+        Listener listener(listening.media);
+        return waitUntil([&] { return listener.hears(m_tones[&speaker]) && !listener.hears(m_tones[&listening]); });
+    }
+
+    void expectAllSeeAndHearEachOther() {
+        for (Participant& one : classroom.participants()) {
+            for (Participant& other : classroom.participants()) {
+                SCOPED_TRACE((one.self().name().str() + " from " + other.self().name().str()).toStdString());
+                ASSERT_TRUE(sees(one, other));
+                ASSERT_TRUE(&one == &other || hears(one, other));
+            }
+        }
+    }
+
+    rtmp::LiveStreams& serverStreams() { return *classroom.server.service().video.streams(); }
+
+private:
+    QHash<const Participant*, int> m_tones;
+};
+
+/// Counts what the server receives from one user.
+struct Packets {
+    Packets(rtmp::LiveStreams& streams, Participant& sender)
+        : subscription(streams.subscribe(sender.model().config.webName + sender.id() + '_' + sender.self().videoID())) {
+        QObject::connect(subscription.get(), &rtmp::Subscription::media, [this](const MediaPacket& packet) {
+            ++(packet.isVideo() ? video : audio);
+            if (!packet.isVideo())
+                soundFormat = quint8(packet.body[0]) >> 4;
+        });
+    }
+
+    std::unique_ptr<rtmp::Subscription> subscription;
+    int video = 0;
+    int audio = 0;
+    int soundFormat = -1;
+};
+
+struct Codec {
+    const char* name;
+    int soundFormat;
+};
+
+void PrintTo(const Codec& codec, std::ostream* out) {
+    *out << codec.name;
+}
+
+struct EachCodec : LiveMedia, testing::WithParamInterface<Codec> {};
+
+TEST_P(EachCodec, TwoClientsSeeAndHearEachOther) {
+    classroom.server.settings().config.set("defaultMicCodec", GetParam().name);
+    Participant& ann = join("ann");
+    Participant& bob = join("bob");
+    const Packets fromAnn(serverStreams(), ann);
+    putOnWall(ann);
+    putOnWall(bob);
+    classroom.advance(10s);
+
+    expectAllSeeAndHearEachOther();
+    EXPECT_EQ(fromAnn.soundFormat, GetParam().soundFormat);
+}
+
+INSTANTIATE_TEST_SUITE_P(, EachCodec,
+                         testing::Values(Codec{"nellymoser", 6}, Codec{"speex", 11}, Codec{"pcma", 7},
+                                         Codec{"pcmu", 8}),
+                         testing::PrintToStringParamName());
+
+TEST_F(LiveMedia, NotOnePacketOfAMediumLeavesWhileItIsOffOrBanned) {
+    Participant& ann = join("ann");
+    putOnWall(ann);
+    classroom.advance(10s);
+    Packets packets(serverStreams(), ann);
+    const auto ban = [&](const char* type) {
+        return [&, type](int limit) {
+            classroom.inject(type, {{"operatorType", "isServer"}, {"userID", ann.id()}, {"limit", limit}});
+        };
+    };
+    const auto expectSilenced = [&](int& silenced, int& other, const std::function<void(int)>& setOff) {
+        setOff(1);
+        classroom.advance(5s);
+        silenced = other = 0;
+        EXPECT_TRUE(waitUntil([&] { return other >= 10; }));
+        EXPECT_EQ(silenced, 0);
+        const bool video = &silenced == &packets.video;
+        EXPECT_FALSE(video ? ann.media.camera()->isCapturing() : ann.media.microphone()->isCapturing());
+        setOff(0);
+        EXPECT_TRUE(waitUntil([&] { return silenced > 0; }));
+    };
+
+    expectSilenced(packets.video, packets.audio, [&](int) { ann.streams.settings.setPublishVideo(); });
+    expectSilenced(packets.audio, packets.video, [&](int) { ann.streams.settings.setPublishAudio(); });
+    expectSilenced(packets.video, packets.audio, ban("limitVideoEvent"));
+    expectSilenced(packets.audio, packets.video, ban("limitAudioEvent"));
+}
+
+TEST_F(LiveMedia, NothingCapturesOrPlaysAfterLeavingNotEvenLater) {
+    Participant& ann = join("ann");
+    Participant& bob = join("bob");
+    putOnWall(ann);
+    putOnWall(bob);
+    classroom.advance(10s);
+    ASSERT_TRUE(hears(ann, bob));
+    ASSERT_TRUE(ann.media.isCapturing());
+    ann.streams.localVideo.publishLater(3s);
+
+    ann.session.exit.leaveRoom();
+
+    EXPECT_FALSE(ann.media.isCapturing());
+    classroom.advance(30s);
+    EXPECT_FALSE(ann.media.isCapturing());
+    EXPECT_THAT(serverStreams().names(), testing::SizeIs(1));
+    Listener listener(ann.media);
+    EXPECT_TRUE(waitUntil([&] { return listener.hearsSilence(); }));
+}
+
+TEST_F(LiveMedia, PictureAndSoundReturnAfterTheVideoConnectionsDrop) {
+    Participant& ann = join("ann");
+    Participant& bob = join("bob");
+    putOnWall(ann);
+    putOnWall(bob);
+    classroom.advance(10s);
+
+    classroom.server.dropVideo(ann.id());
+    classroom.advance(30s);
+
+    expectAllSeeAndHearEachOther();
+}
+
+TEST_F(LiveMedia, EachConfiguredNotificationSoundIsHeard) {
+    for (const auto url : {&Configuration::ringUrl, &Configuration::micRingUrl, &Configuration::callRingUrl}) {
+        Participant& client = classroom.launch();
+        Listener listener(client.media);
+        emit client.core.notices.loadSound(client.model().config.*url, 100);
+        EXPECT_TRUE(waitUntil([&] { return loudness(listener.recent()) > 0.02; }));
+    }
+}
+
+struct PeerToPeer : LiveMedia, testing::WithParamInterface<bool> {
+    PeerToPeer() {
+        classroom.server.settings().config.set("rtmptVideoType", "0");
+        // The rendezvous service sends lost datagrams again by this clock, so here it has to run by itself.
+        QObject::connect(&metronome, &QTimer::timeout, [this] { classroom.clock.advance(20ms); });
+        metronome.start(20ms);
+    }
+
+    LossyRelay relay;
+    QTimer metronome;
+};
+
+TEST_P(PeerToPeer, ThreeClientsSeeAndHearEachOtherWithoutTheServer) {
+    const bool lossy = GetParam();
+    const quint16 service = classroom.server.rendezvous().port();
+    relay.setFaults(lossy ? LossyRelay::Faults{.lost = 0.05, .reordered = 0.05} : LossyRelay::Faults{0, 0});
+    classroom.deployment.rtmfpVideo = QString("rtmfp://127.0.0.1:%1/").arg(relay.standInFor(service));
+    for (const char* account : {"ann", "bob", "carol"})
+        putOnWall(join(account));
+
+    expectAllSeeAndHearEachOther();
+
+    EXPECT_THAT(classroom.server.journal().connects("video"), IsEmpty());
+    EXPECT_THAT(serverStreams().names(), IsEmpty());
+    // Handshakes and introductions only; one second of one stream is more than this.
+    EXPECT_LT(relay.bytesTo(service), 30'000);
+    EXPECT_EQ(relay.counts().lost > 20, lossy);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PeerToPeer, testing::Bool(),
+                         [](const auto& lossy) { return lossy.param ? "OnALossyNetwork" : "OnAGoodNetwork"; });
+
+} // namespace
+} // namespace parlobox
