@@ -55,11 +55,10 @@ public:
     QString encodeChinese(const QString& text) const;
     /// A random fraction that keeps caches out of the way.
     QString rnd();
+    /// The busy indicator shows while any such token lives.
+    [[nodiscard]] std::shared_ptr<void> showBusy();
 
 private:
-    /// The indicator shows while any such token lives.
-    std::shared_ptr<void> showBusy();
-
     const QmliveModelLocator& m_model;
     const Lang& m_lang;
     Http& m_http;

@@ -26,7 +26,7 @@ UIMain::UIMain(Client& client)
     const QmliveModelLocator& model = client.core.model;
     m_vsStack->setSizeConstraint(QLayout::SetNoConstraint);
     if (model.currentPlatform == PLATFORM_DESKTOP)
-        setMinimumSize(900, 560);
+        setMinimumSize(900, 630);
     resize(toInt(model.metrics.roomWidth()), toInt(model.metrics.roomHeight()));
 
     observe(m_popups.get(), model.view.currentStateIndex, [this](ViewState state) { showScreen(state); });

@@ -1,0 +1,181 @@
+#include "client/session/LaunchArguments.h"
+#include "client/session/Session.h"
+#include "tests/support/classroom/Classroom.h"
+
+#include <QDirIterator>
+
+using namespace parlobox;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+class Entering : public ClassroomTest {
+protected:
+    void answer(const QString& action, const QString& body) {
+        classroom.server.service().http.setFilter([=](const devserver::Request& request, const auto& respond) {
+            if (request.form.value("action") != action)
+                return false;
+            respond(devserver::Response::text(body));
+            return true;
+        });
+    }
+
+    static DeviceFacts phone(const char* runtime) {
+        return {.runtimeVersion = runtime, .os = "Phone", .screen = {720, 1280}, .statusBarHeight = 48};
+    }
+};
+
+TEST(LaunchArguments, BothSyntaxes) {
+    LaunchValues launch;
+    const auto read = [&](const QByteArray& text) { return getArgs(text.toBase64(), launch); };
+
+    EXPECT_EQ(read("x?roomID=1&roomID=12&password=a=b&visitorFlag&backUrl=" + QByteArray("http://b").toBase64()), "");
+    EXPECT_EQ(launch.roomID(), "12");
+    EXPECT_EQ(launch.password, "a");
+    EXPECT_TRUE(std::isnan(launch.visitorFlag));
+    EXPECT_EQ(launch.backUrl, "http://b");
+
+    EXPECT_EQ(read("roomID:null|lang:en_US"), "en_US");
+    EXPECT_EQ(launch.roomID(), "");
+    EXPECT_EQ(launch.password, "a");
+    EXPECT_EQ(read("lang=../../etc"), "");
+}
+
+TEST_F(Entering, VideoLinesInEveryForm) {
+    struct Case {
+        const char* value;
+        QString play, publish, lines;
+        bool isCluster;
+    };
+    const Case cases[] = {{"publish_A|B,playDNS_C|D", "C/", "A/", "Server01=C Server02=D ", true},
+                          {"publish_A,playAUTO_C|D", "C/", "A/", "Server01=playAUTO_C Server02=D ", true},
+                          {"netLine_A|B", "A/", "A/", "Server01=A Server02=B ", true},
+                          {"One|A@Two|B", "A/", "A/", "One=A Two=B ", false},
+                          {" A/ ", "A/", "A/", "Default= A/  ", false}};
+    auto& ann = classroom.launch();
+    ann.model().live.currentRoom = std::make_shared<Room>();
+    for (const Case& each : cases) {
+        ann.session.addresses.forget();
+        ann.model().room().rtmptVideo = each.value;
+
+        EXPECT_EQ(ann.session.addresses.getRtmptVideo(), each.play);
+        EXPECT_EQ(ann.session.addresses.getRtmptPublishVideo(), each.publish);
+        QString lines;
+        for (const LineOption& line : ann.model().connections.lineList)
+            lines += line.title().str() + '=' + line.rtmp().str() + ' ';
+        EXPECT_EQ(lines, each.lines);
+        EXPECT_EQ(ann.model().connections.isCluster, each.isCluster);
+    }
+
+    ann.model().currentPlatform = PLATFORM_IOS;
+    ann.model().room().rtmptChat = "rtmpt://h:80/chat/";
+    EXPECT_EQ(ann.session.addresses.getRtmptChat(),
+              "rtmp://h:" + ann.model().webConfig.text("rtmpRecordPort") + "/chat//");
+}
+
+TEST_F(Entering, NothingOfOneRoomsSettingsReachesTheNext) {
+    devserver::Room& first = classroom.server.room("102");
+    first.record.set("rtmptVideo", "netLine_rtmp://127.0.0.1:1/a|b")
+        .set("fileServer", "http://running.example/fserver/run");
+    first.settings.set("messageMaxChars", 7);
+    auto& ann = classroom.launch();
+    ann.session.loginForm.roomID = "102";
+    ann.session.loginForm.getRoomInfo();
+    classroom.settle();
+    ann.session.addresses.getRtmptVideo();
+    EXPECT_EQ(ann.model().config.messageMaxChars, 7);
+    EXPECT_EQ(ann.model().roomInfo.fserverServlet, "http://running.example/fserver/");
+
+    classroom.login(ann, "ann");
+
+    EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
+    EXPECT_EQ(ann.model().config.messageMaxChars, 100);
+    EXPECT_FALSE(ann.model().connections.isCluster);
+}
+
+TEST_F(Entering, TheRoomDecidesTheRole) {
+    classroom.roomID = "404";
+    EXPECT_TRUE(classroom.join("ann").self().isServer());
+    EXPECT_TRUE(classroom.join("host").self().isUser());
+    EXPECT_TRUE(classroom.join("admin").self().isAdmin());
+}
+
+TEST_F(Entering, AnUnreadableReplyCountsAsARefusal) {
+    for (const char* action : {"login", "roomInfo"}) {
+        answer(action, "<html>Bad gateway");
+        auto& ann = classroom.join("ann");
+
+        EXPECT_EQ(ann.state(), STATE_VIEW_LOGIN);
+        EXPECT_FALSE(ann.session.entry.underWay());
+        EXPECT_THAT(ann.toasts, ElementsAre(ann.text("UIInitialize_LoadError")));
+    }
+}
+
+TEST_F(Entering, StartUpSaysWhyItStoppedAndCanBeTriedAgain) {
+    const QTemporaryDir folder;
+    auto& ann = classroom.launch({.appFolder = folder.path()});
+    EXPECT_TRUE(ann.session.startup.failure().contains("webConfig.xml"));
+
+    ASSERT_TRUE(classroom.server.writeAppDir(folder.path()));
+    answer("appData",
+           "noise<?xml version=\"1.0\"?><root><result>No</result><resultInfo>Closed</resultInfo></root>noise");
+    ann.click("UIInitialize_Retry");
+    classroom.settle();
+    EXPECT_EQ(ann.session.startup.failure(), "Closed");
+
+    classroom.server.service().http.setFilter({});
+    ann.click("UIInitialize_Retry");
+    classroom.settle();
+    EXPECT_EQ(ann.state(), STATE_VIEW_LOGIN);
+    EXPECT_EQ(ann.core.lang.current(), "en_US");
+}
+
+TEST_F(Entering, ARememberedPasswordIsInTheKeychainAndOnlyForItsServer) {
+    devserver::DevServer other(classroom.clock);
+    other.settings().config.set("domain", "other.example");
+    auto& ann = classroom.launch();
+    ann.session.serverSwitch.editServer("127.0.0.1:1");
+    classroom.settle();
+    EXPECT_EQ(ann.model().config.domain, "127.0.0.1");
+    ann.session.serverSwitch.editServer(other.httpUrl());
+    classroom.settle();
+    ann.session.loginForm.cbRememberLogin = true;
+    classroom.login(ann, "ann");
+    ASSERT_EQ(other.journal().connects("chat").size(), 1);
+    for (QDirIterator files(ann.folder.path(), QDir::Files); files.hasNext();)
+        EXPECT_FALSE(readFile(files.next()).contains("demo"));
+
+    auto& again = classroom.launch({.storeFolder = ann.folder.path()});
+    again.keychain.secrets = ann.keychain.secrets;
+    again.session.serverSwitch.getWebConfigUrl(other.httpUrl());
+    classroom.settle();
+    EXPECT_EQ(again.session.loginForm.account(), "ann");
+    EXPECT_EQ(again.session.loginForm.password(), "demo");
+
+    again.session.serverSwitch.editServer(classroom.server.httpUrl());
+    classroom.settle();
+    EXPECT_EQ(again.session.loginForm.account(), "");
+    EXPECT_EQ(again.session.loginForm.password(), "");
+}
+
+TEST_F(Entering, OnlyPhonesAreForcedToUpgrade) {
+    classroom.server.settings().version = {
+        {"upgrade", "true"}, {"version", "0.9.9"}, {"upgradeVersion", ""}, {"latestVersion", "store://parlobox"}};
+    EXPECT_THAT(classroom.launch().alerts, IsEmpty());
+
+    auto& android = classroom.launch({.device = phone("AND 1")});
+    EXPECT_EQ(android.model().metrics.roomMainHeight(), 1132);
+    ASSERT_EQ(android.alerts.size(), 1);
+    EXPECT_TRUE(android.alerts[0].modal && !android.alerts[0].closeFlag);
+    android.alerts[0].yesResult();
+    EXPECT_TRUE(android.hasQuit);
+    EXPECT_THAT(android.openedUrls, IsEmpty());
+
+    auto& ios = classroom.launch({.device = phone("IOS 1")});
+    ios.alerts.at(0).yesResult();
+    EXPECT_THAT(ios.openedUrls, ElementsAre(QUrl("store://parlobox")));
+    EXPECT_EQ(ios.state(), STATE_VIEW_CONNECTERROR);
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#include "client/session/Session.h"
+#include "tests/support/classroom/Classroom.h"
+#include "ui/session/UIMain.h"
+#include "ui/toolkit/UIAlert.h"
+#include "ui/toolkit/UILoad.h"
+#include "ui/toolkit/UIPop.h"
+#include "ui/webview/WebView.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace parlobox;
+
+namespace {
+
+class LoginScreens : public ClassroomTest {
+protected:
+    Participant& logIn(const QString& room, const QString& account, const QString& password = "demo") {
+        auto& participant = classroom.launch({.withWindow = true});
+        submit(participant, room, account, password);
+        return participant;
+    }
+
+    void submit(Participant& participant, const QString& room, const QString& account, const QString& password) {
+        participant.type("tiRoomID", room);
+        participant.type("tiAccount", account);
+        participant.type("tiPassword", password);
+        QTest::keyClick(participant.find<QWidget>("tiPassword"), Qt::Key_Return);
+        classroom.settle();
+    }
+
+    static QString reasonShown(Participant& participant) {
+        const auto* reason = participant.find<QLabel>("reason");
+        return reason ? reason->text() : "none";
+    }
+};
+
+TEST_F(LoginScreens, AWrongPasswordCanBeCorrectedAndTheNextRoomEntered) {
+    auto& ann = logIn("101", "ann", "wrong");
+    ASSERT_NE(ann.find<UIPop>(), nullptr);
+    EXPECT_FALSE(ann.find<UIPop>()->text().isEmpty());
+    ann.screenshot("login-refused");
+
+    submit(ann, "101", "ann", "demo");
+    EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
+
+    ann.session.exit.leaveRoom();
+    submit(ann, "102", "ann", "demo");
+    EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
+    EXPECT_EQ(ann.model().room().id(), "102");
+}
+
+TEST_F(LoginScreens, AVisitorNeedsOnlyARoomAndMayChooseTheLanguage) {
+    auto& guest = classroom.launch({.withWindow = true});
+    guest.screenshot("login-en_US");
+    guest.click("zh_CN");
+    guest.screenshot("login-zh_CN");
+    guest.click("visitorLogin");
+    ASSERT_NE(guest.find<UIAlert>(), nullptr);
+    EXPECT_EQ(guest.find<UIAlert>()->msg(), "请输入房间号。");
+
+    guest.type("tiRoomID", "101");
+    guest.type("tiAccount", "小明 & co");
+    guest.click("visitorLogin");
+    classroom.settle();
+
+    EXPECT_EQ(guest.state(), STATE_VIEW_ROOM);
+    EXPECT_EQ(guest.self().visitor(), 1);
+    EXPECT_EQ(guest.self().name(), "小明 & co");
+    EXPECT_EQ(classroom.server.journal().actions("login").back().value("lang"), "zh_CN");
+}
+
+TEST_F(LoginScreens, TheRoomPasswordIsAskedForEachEntry) {
+    auto& ann = classroom.launch({.withWindow = true});
+    for (int entry = 0; entry < 2; ++entry) {
+        submit(ann, "401", "ann", "demo");
+        ann.type("tiRoomPassword", "open");
+        ann.click("btnConfirm");
+        classroom.settle();
+        EXPECT_EQ(ann.state(), STATE_VIEW_ROOMPASSWORD);
+        ann.screenshot("room-password");
+
+        ann.type("tiRoomPassword", "sesame");
+        ann.click("btnConfirm");
+        classroom.settle();
+        EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
+        ann.session.exit.leaveRoom();
+    }
+    EXPECT_EQ(logIn("401", "admin").state(), STATE_VIEW_ROOM);
+}
+
+TEST_F(LoginScreens, TheErrorScreenSaysWhy) {
+    auto& lockedOut = logIn("402", "ann");
+    EXPECT_EQ(reasonShown(lockedOut), lockedOut.text("ConnectCommand_ErrorRoomLocked"));
+    lockedOut.screenshot("connect-error");
+    lockedOut.click("quit");
+    EXPECT_TRUE(lockedOut.hasQuit);
+
+    auto& first = logIn("403", "ann");
+    logIn("403", "bob");
+    EXPECT_EQ(reasonShown(logIn("403", "carol")), first.text("ConnectCommand_ErrorRoomMaxUsers"));
+
+    auto& second = logIn("403", "ann");
+    classroom.advance(30s);
+    EXPECT_EQ(reasonShown(first), first.text("DisconnectHandlerCommand_AccountRepeatLogin"));
+    EXPECT_EQ(second.state(), STATE_VIEW_ROOM);
+}
+
+TEST_F(LoginScreens, EscapeAsksBeforeLeavingToWhereTheRoomSays) {
+    auto& ann = logIn("404", "ann");
+    QTest::keyClick(&ann.window(), Qt::Key_Escape);
+    ann.click("Public_Yes");
+
+    EXPECT_FALSE(ann.hasQuit);
+    ASSERT_EQ(ann.state(), STATE_VIEW_LOGIN);
+    EXPECT_EQ(ann.find<QLineEdit>("tiPassword")->text(), "");
+}
+
+TEST_F(LoginScreens, ThePortalPageLogsInAndIsShownAgainAfterAFailure) {
+    classroom.server.settings().portal = true;
+    QByteArray password = "wrong";
+    classroom.server.service().http.setFilter([&](const devserver::Request& request, const auto& respond) {
+        if (!request.path.startsWith("/portal"))
+            return false;
+        const QByteArray fillIn = "<script>field('room').add(new Option('401')); field('account').value = 'ann';"
+                                  "field('password').value = '" +
+                                  password + "'; field('enter').click();</script>";
+        respond(devserver::Response::bytes(readFile(sourcePath("devserver/www/portal.html")) + fillIn, "text/html"));
+        return true;
+    });
+    auto& ann = classroom.launch({.withWindow = true});
+    ASSERT_TRUE(waitUntil([&] { return !ann.toasts.isEmpty(); }, 120s));
+    EXPECT_EQ(ann.window().findChild<WebView*>(), nullptr);
+
+    password = "demo";
+    classroom.advance(3s);
+
+    ASSERT_TRUE(waitUntil([&] { return ann.state() == STATE_VIEW_ROOMPASSWORD; }, 120s));
+    EXPECT_EQ(ann.find<UILoad>(), nullptr);
+}
+
+} // namespace
