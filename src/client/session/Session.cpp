@@ -4,6 +4,7 @@
 #include "client/session/Environment.h"
 #include "client/session/Features.h"
 #include "client/session/LaunchArguments.h"
+#include "client/sharing/Sharing.h"
 #include "client/streams/Streams.h"
 #include "client/streams/VideoModes.h"
 #include "client/wall/Wall.h"
@@ -46,6 +47,7 @@ Session::Session(Core& core, const Features& features, const Environment& enviro
             localVideo->restartLater();
     });
     connect(&connections, &ConnectionChain::replayDue, &features.wall, &Wall::replayAfterReconnect);
+    connect(&connections, &ConnectionChain::replayDue, &features.sharing, &Sharing::replayAfterReconnect);
 }
 
 void Session::doInvokeEvent(const QString& launchText) {

@@ -2,7 +2,10 @@
 
 #include "client/Client.h"
 #include "client/core/Core.h"
+#include "client/sharing/Sharing.h"
 #include "ui/room/RoomWindows.h"
+#include "ui/sharing/UIHandwrite.h"
+#include "ui/sharing/UIShareScreen.h"
 #include "ui/toolkit/Placeholder.h"
 
 namespace parlobox {
@@ -13,12 +16,12 @@ QWidget* makeWhiteBoardArea(Client& client, RoomWindows&) {
     return new Placeholder("easel", {client.core.lang, "Public_Whiteboard"});
 }
 
-QWidget* makeShareScreenArea(Client&, RoomWindows&) {
-    return new Placeholder("display", {});
+QWidget* makeShareScreenArea(Client& client, RoomWindows& windows) {
+    return new UIShareScreen(client.core, client.sharing, windows.popups);
 }
 
-QWidget* makeHandwriteArea(Client&, RoomWindows&) {
-    return new Placeholder("pen", {});
+QWidget* makeHandwriteArea(Client& client, RoomWindows&) {
+    return new UIHandwrite(client.core, client.sharing.uiHandwrite);
 }
 
 QWidget* makePlayerArea(Client& client, RoomWindows&) {
