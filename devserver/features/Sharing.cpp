@@ -42,7 +42,7 @@ public:
     Q_DISABLE_COPY_MOVE(GeneratedStream)
 
 private:
-    static constexpr QSize SIZE{960, 540};
+    static constexpr QSize SIZE{800, 600};
     static constexpr double FPS = 10;
 
     void publish(const QString& name) {

@@ -121,9 +121,11 @@ void Sharing::screenOfOther(const UserPtr& sharer, bool open) {
         for (TrainTile* tile : {&m_wall.serverVideoView, &m_wall.micVideoView}) {
             if (!tile->user())
                 continue;
-            if (tile->shows(sharer->id()))
+            if (tile->shows(sharer->id())) {
+                // His camera gives way to his screen; a frozen last frame would pass for a live one.
                 tile->closeVideo();
-            else
+                tile->minVideo.picture().clear();
+            } else
                 tile->playVideo();
         }
     } else if (mode == ROOM_MODE_1) {

@@ -67,7 +67,7 @@ UIHandwrite::UIHandwrite(Core& core, Handwrite& handwrite, QWidget* parent)
     m_stage->installEventFilter(this);
     auto* empty = new Placeholder("pen", {core.lang, "UIHandwrite_NoBoard"}, {core.lang, "UIHandwrite_NoBoardDetail"});
     auto* content = new QWidget;
-    content->setLayout(column({makeBar(), {m_stage, 1}}, theme::SPACE_SMALL));
+    content->setLayout(column({makeBar(), {m_stage, 1}}, theme::SPACE_SMALL, theme::SPACE_SMALL));
 
     auto* pages = new QStackedLayout(this);
     pages->addWidget(empty);

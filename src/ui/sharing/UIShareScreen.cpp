@@ -26,7 +26,7 @@ UIShareScreen::UIShareScreen(Core& core, Sharing& sharing, PopupLayer& popups, Q
     auto* empty =
         new Placeholder("display", {core.lang, "UIShareScreen_NoShare"}, {core.lang, "UIShareScreen_NoShareDetail"});
     auto* content = new QWidget;
-    content->setLayout(column({makeBar(), {m_surface, 1}}, theme::SPACE_SMALL));
+    content->setLayout(column({makeBar(), {m_surface, 1}}, theme::SPACE_SMALL, theme::SPACE_SMALL));
 
     auto* pages = new QStackedLayout(this);
     pages->addWidget(empty);
