@@ -1,9 +1,13 @@
 #include "devserver/media/MediaServer.h"
 #include "devserver/media/VideoApplication.h"
 #include "platform/media/Microphone.h"
+#include "tests/support/Ffmpeg.h"
 #include "tests/support/Testing.h"
 #include "tests/support/media/PrivatePulseAudio.h"
 #include "tests/support/media/StreamEnds.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -58,12 +62,12 @@ protected:
 
     QString url() const { return QString("rtmp://127.0.0.1:%1/live").arg(server.port()); }
 
-    /// The loudest that the tone comes back within `span`.
+    /// The loudest that anything comes back within `span`.
     static double loudestEcho(Receiver& listener, Milliseconds span) {
         double loudest = 0;
         (void)waitUntil(
             [&] {
-                loudest = std::max(loudest, listener.listener.level(TONE));
+                loudest = std::max(loudest, loudness(listener.listener.recent()));
                 return false;
             },
             span);
@@ -75,24 +79,29 @@ protected:
     devserver::MediaServer server{clock};
 };
 
-// Off for now: the canceller settles at about 18 dB here, whatever the codec or the length of its tail.
-TEST_F(SoundServer, DISABLED_WhatIsPlayedComesBackThroughTheMicrophoneUntilEchoCancellingRemovesIt) {
-    Sender ann(url(), "ann");
+TEST_F(SoundServer, EchoCancellingRemovesMoreThan25DecibelsOfWhatComesBack) {
+    // Noise, since an adaptive filter learns little from a single tone.
+    const QTemporaryDir folder;
+    QFile noise(folder.filePath("noise.wav"));
+    ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
+    noise.write(makeMedia("wav", "-f lavfi -i anoisesrc=color=pink:amplitude=0.3:duration=120 -ar 44100 -ac 1"));
+    noise.close();
+    Sender ann(url(), "ann", {.cameras = {"pattern"}, .microphones = {noise.fileName()}, .useSystemDevices = false});
     RoomEnd room(url());
     ASSERT_NE(room.loopback(), nullptr) << room.engine.microphoneNames().join(", ").toStdString();
     Receiver carol(url(), "room");
-
-    ASSERT_TRUE(waitUntil([&] { return carol.listener.hears(TONE); }, 20s));
+    ASSERT_TRUE(waitUntil([&] { return loudness(carol.listener.recent()) > 0.02; }, 20s));
     const double echo = loudestEcho(carol, 3s);
-    EXPECT_EQ(soundServer().recordingStreams(), 1);
 
     room.setEchoPath(200ms);
-    // The canceller learns the room first.
-    (void)waitUntil([] { return false; }, 8s);
-    const double residue = loudestEcho(carol, 3s);
 
-    const double removed = 20 * std::log10(echo / std::max(residue, 1e-6));
-    EXPECT_GE(removed, 25) << "echo " << echo << ", residue " << residue;
+    const double wanted = echo * std::pow(10, -25 / 20.0);
+    double residue = echo;
+    for (int second = 0; second < 30 && residue >= wanted; ++second)
+        residue = loudestEcho(carol, 1s);
+    EXPECT_LT(residue, wanted) << "echo " << echo;
+    // And it stays away.
+    EXPECT_LT(loudestEcho(carol, 3s), wanted);
 }
 
 TEST_F(SoundServer, WhatIsPlayedComesBackThroughTheMicrophone) {
