@@ -248,13 +248,13 @@ QByteArray facePicture(int code) {
 
 QByteArray headPicture(const QString& userID) {
     const QByteArray hash = QCryptographicHash::hash(userID.toUtf8(), QCryptographicHash::Sha256);
-    const int hue = (quint8(hash[0]) * 360 / 256);
+    const int hue = (quint8(hash[0]) * 256 + quint8(hash[31])) % 360;
     QImage image(HEAD_SIZE, HEAD_SIZE, QImage::Format_ARGB32);
-    image.fill(QColor::fromHsl(hue, 90, 60));
+    image.fill(QColor::fromHsl(hue, 150, 95));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromHsl((hue + 30) % 360, 140, 190));
+    painter.setBrush(QColor::fromHsl((hue + 20) % 360, 200, 200));
     // Five by five, mirrored, as identicons are; the border keeps it inside a round crop.
     constexpr int CELLS = 5;
     constexpr double CELL = HEAD_SIZE * 0.56 / CELLS;

@@ -113,7 +113,7 @@ void UIMessageItem::paintEvent(QPaintEvent*) {
         const QString shown = painter.fontMetrics().elidedText(caption(), Qt::ElideRight, m_captionRect.width());
         painter.drawText(m_captionRect, (isOwn ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, shown);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(isOwn ? theme::ACCENT : theme::RAISED);
+        painter.setBrush(isOwn ? theme::ACCENT : theme::CONTROL);
         painter.drawRoundedRect(m_bubbleRect, theme::RADIUS_LARGE, theme::RADIUS_LARGE);
     }
     painter.translate(m_textRect.topLeft());

@@ -69,7 +69,7 @@ UIMessageWin::UIMessageWin(PopupLayer& layer, Core& core, Chat& chat)
     : PopupWindow(layer, {core.lang, "UIMessageWin_Title"}),
       faces(new FacePictures(core, chat, this)),
       msgBox(new MessageList),
-      content(new TextArea({core.lang, "UIMessageWin_Input"}, {core.lang, "UIMessageWin_Placeholder"})),
+      content(new TextBox({core.lang, "UIMessageWin_Input"}, {core.lang, "UIMessageWin_Placeholder"})),
       btnSend(new UIButton({core.lang, "UIMessageWin_Send"}, UIButton::Primary)),
       faceButton(new IconButton("emoji-smile", {core.lang, "UIMessageWin_Emoticons"})),
       faceBox(new UIFacePanel(core, chat, *faces)),
@@ -123,6 +123,8 @@ UIMessageWin::UIMessageWin(PopupLayer& layer, Core& core, Chat& chat)
 
 QWidget* UIMessageWin::makeInputRow() {
     content->setObjectName("content");
+    m_notice->setObjectName("notice");
+    m_counter->setObjectName("counter");
     content->setSubmitsOnEnter(true);
     content->setFixedHeight(INPUT_HEIGHT);
     btnSend->setObjectName("btnSend");
@@ -130,7 +132,7 @@ QWidget* UIMessageWin::makeInputRow() {
     faceButton->setCheckable(true);
 
     btnSend->onClick([this] { sendMessage(); });
-    connect(content, &TextArea::submitted, this, &UIMessageWin::sendMessage);
+    connect(content, &TextBox::submitted, this, &UIMessageWin::sendMessage);
     connect(content, &QPlainTextEdit::textChanged, this, [this] {
         keepWithinLimit();
         m_offline = false;

@@ -11,7 +11,7 @@ class FacePictures;
 class IconButton;
 class Placeholder;
 class ScrollerUtil;
-class TextArea;
+class TextBox;
 class UIButton;
 class UIFacePanel;
 class UIMessageItem;
@@ -46,7 +46,7 @@ public:
 
     FacePictures* const faces;
     MessageList* const msgBox;
-    TextArea* const content;
+    TextBox* const content;
     UIButton* const btnSend;
     IconButton* const faceButton;
     UIFacePanel* const faceBox;
