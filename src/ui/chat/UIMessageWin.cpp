@@ -3,6 +3,7 @@
 #include "client/core/Core.h"
 #include "ui/chat/FacePictures.h"
 #include "ui/chat/UIFacePanel.h"
+#include "ui/chat/UIFaceWin.h"
 #include "ui/chat/UIMessageItem.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Label.h"
@@ -108,7 +109,12 @@ UIMessageWin::UIMessageWin(PopupLayer& layer, Core& core, Chat& chat)
         m_chatContentBox->setCurrentWidget(m_empty);
     });
     connect(faceBox, &UIFacePanel::faceEvent, this, &UIMessageWin::insertFace);
-    connect(this, &Popup::closed, this, [&chat] { chat.close(); });
+    connect(this, &Popup::closed, this, [this, &chat] {
+        setSoftKeyboard(false);
+        chat.close();
+    });
+    if (core.model.currentPlatform == PLATFORM_IOS)
+        content->installEventFilter(this);
     connect(this, &Popup::opened, this, [this] { scrollToEnd(); });
 
     bindTo(this, [this, &metrics = core.model.metrics] {
@@ -188,7 +194,39 @@ void UIMessageWin::keepWithinLimit() {
     m_counter->setText(QString("%1 / %2").arg(std::min(int(text.size()), limit)).arg(limit));
 }
 
+void UIMessageWin::setSoftKeyboard(bool up) {
+    if (std::exchange(m_skFlag, up) == up)
+        return;
+    move(placement(size()));
+}
+
+QPoint UIMessageWin::placement(QSize size) const {
+    const QPoint centred((parentWidget()->width() - size.width()) / 2, (parentWidget()->height() - size.height()) / 2);
+    return m_skFlag ? QPoint(centred.x(), 0) : centred;
+}
+
+bool UIMessageWin::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == content && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        setSoftKeyboard(event->type() == QEvent::FocusIn);
+    return PopupWindow::eventFilter(watched, event);
+}
+
+void UIMessageWin::showFace(QWidget* anchor, int dx, int dy) {
+    if (!m_uiFaceWin) {
+        m_uiFaceWin = new UIFaceWin(layer(), m_core, m_chat, *faces);
+        connect(m_uiFaceWin->faceBox, &UIFacePanel::faceEvent, this, &UIMessageWin::insertFace);
+    }
+    m_uiFaceWin->showAbove(anchor, dx, dy);
+}
+
+UIFaceWin* UIMessageWin::uiFaceWin() const {
+    return m_uiFaceWin;
+}
+
 void UIMessageWin::sendMessage() {
+    // On a phone, this puts the soft keyboard away.
+    if (m_core.model.currentPlatform == PLATFORM_IOS)
+        content->clearFocus();
     switch (m_chat.sendMessage(content->toPlainText())) {
     case Chat::SendResult::Sent:
         content->clear();

@@ -14,6 +14,7 @@ class ScrollerUtil;
 class TextBox;
 class UIButton;
 class UIFacePanel;
+class UIFaceWin;
 class UIMessageItem;
 
 /// The rows of the chat, oldest first, laid out by their own rules.
@@ -53,6 +54,16 @@ public:
 
     void sendMessage();
     void insertFace(const QString& faceCode);
+    /// Opens the emoticons as a pop-up above `anchor`, `dx` left of it and `dy` higher. No control offers it.
+    void showFace(QWidget* anchor, int dx, int dy);
+    UIFaceWin* uiFaceWin() const;
+
+    /// On iOS the window moves to the top while the soft keyboard is up.
+    bool skFlag() const { return m_skFlag; }
+
+protected:
+    QPoint placement(QSize size) const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeInputRow();
@@ -60,6 +71,7 @@ private:
     void scrollToEnd();
     void keepWithinLimit();
     void showNotice(const QString& key, bool isError);
+    void setSoftKeyboard(bool up);
 
     Core& m_core;
     Chat& m_chat;
@@ -70,6 +82,8 @@ private:
     Label* m_counter;
     Observable<bool> m_showFaceFlag;
     Observable<bool> m_offline;
+    QPointer<UIFaceWin> m_uiFaceWin;
+    bool m_skFlag = false;
 };
 
 } // namespace parlobox

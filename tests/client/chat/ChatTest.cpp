@@ -108,6 +108,22 @@ TEST_F(Chatting, HostAndTwoAttendeesChatInBothLanguagesWithEmoticons) {
     EXPECT_TRUE(received.sendUserKey.str().startsWith("http://"));
 }
 
+TEST_F(Chatting, EveryChatMessageIsAcknowledgedWithItsSerialNumber) {
+    auto& ann = classroom.join("ann");
+    ann.chat.clearChatContent();
+    const Value own = ann.core.bus.onRed5EventListener(
+        Object{{"red5Type", "messageEvent"}, {"message", Object{{"sendUserID", ann.id()}, {"messageSID", "42"}}}});
+    const Value deleted =
+        ann.core.bus.onRed5EventListener(Object{{"red5Type", "deleteMessageEvent"}, {"message", Object()}});
+    const Value top = ann.core.bus.onRed5EventListener(
+        Object{{"red5Type", "topMessageEvent"}, {"message", Object{{"content", "x"}, {"sendUserID", "9"}}}});
+
+    EXPECT_EQ(own, Value(Object{{"messageSID", "42"}}));
+    EXPECT_EQ(deleted, Value(Object()));
+    EXPECT_EQ(top, Value(Object()));
+    EXPECT_THAT(ann.chat.rows(), IsEmpty());
+}
+
 TEST_F(Chatting, ALateJoinerSeesTheHistoryOnceForEachEntry) {
     auto& host = classroom.join("host");
     host.chat.sendMessage("first");

@@ -2,6 +2,7 @@
 #include "client/session/Session.h"
 #include "tests/support/classroom/Classroom.h"
 #include "ui/chat/UIFacePanel.h"
+#include "ui/chat/UIFaceWin.h"
 #include "ui/chat/UIMessageItem.h"
 #include "ui/chat/UIMessageWin.h"
 #include "ui/toolkit/Buttons.h"
@@ -152,6 +153,41 @@ TEST_F(ChatWindow, TheInputHoldsNoMoreThanTheLimitAndBansDisableIt) {
     classroom.inject("limitAllMessageEvent", {{"limit", 1}});
     EXPECT_FALSE(ann.find<UIButton>("btnSend")->isEnabled());
     EXPECT_FALSE(ann.find<UIButton>("faceButton")->isEnabled());
+}
+
+TEST_F(ChatWindow, TheFloatingPickerOpensAboveItsAnchorAndClosesWithTheRoom) {
+    auto& ann = enter("ann");
+    UIMessageWin* win = open(ann);
+    win->showFace(win->btnSend, 10, 5);
+    classroom.settle();
+    UIFaceWin* picker = win->uiFaceWin();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(picker->isOpen());
+    const QPoint anchor = win->btnSend->mapTo(picker->parentWidget(), QPoint(0, 0));
+    EXPECT_EQ(picker->pos(), QPoint(anchor.x() - 10, anchor.y() - picker->height() - 5));
+
+    picker->findChild<UIFaceItem*>("face_5")->click();
+    EXPECT_EQ(ann.find<TextBox>("content")->toPlainText(), "(:|5)");
+    emit ann.core.notices.closeWin();
+    EXPECT_FALSE(picker->isOpen());
+}
+
+TEST_F(ChatWindow, OnIosTheWindowRisesWhileTheKeyboardIsUp) {
+    auto& ann = classroom.join("ann", {.device = {.runtimeVersion = "IOS 1"}, .withWindow = true});
+    classroom.advance(3s);
+    UIMessageWin* win = open(ann);
+    ASSERT_NE(win, nullptr);
+    const int centred = win->y();
+    ASSERT_GT(centred, 0);
+
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(win->content, &in);
+    EXPECT_TRUE(win->skFlag());
+    EXPECT_EQ(win->y(), 0);
+    win->dismiss();
+    EXPECT_FALSE(win->skFlag());
+    open(ann);
+    EXPECT_EQ(win->y(), centred);
 }
 
 } // namespace
