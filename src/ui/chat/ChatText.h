@@ -11,7 +11,7 @@ class FacePictures;
 /// Lays a chat text out as plain text, never as markup, with each emoticon inline where it was written.
 class ChatText {
 public:
-    static constexpr int FACE_SIZE = 24;
+    static constexpr int FACE_SIZE = 22;
 
     ChatText(FacePictures& faces, const QString& text, const QTextCharFormat& format);
 

@@ -143,10 +143,35 @@ TEST_F(Chatting, ALateJoinerSeesTheHistoryOnceForEachEntry) {
     EXPECT_EQ(linesOf(ann), history);
 
     // A later entry starts afresh, and shows the history again.
+    ann.chat.show();
     ann.session.exit.leaveRoom();
+    EXPECT_FALSE(ann.chat.isOpen());
     ann.session.entry.enterRoom(classroom.roomID);
     classroom.settle();
     EXPECT_EQ(linesOf(ann), history);
+}
+
+TEST_F(Chatting, RoomsThatArchiveChatGetACopyOfEachMessage) {
+    auto& ann = classroom.join("ann");
+    ann.chat.sendMessage("not kept");
+    classroom.settle();
+    ASSERT_THAT(classroom.server.journal().actions("saveChat"), IsEmpty());
+
+    ann.session.exit.leaveRoom();
+    EXPECT_FALSE(ann.chat.isOpen());
+    classroom.roomID = "404";
+    ann.session.entry.enterRoom("404");
+    classroom.settle();
+    ann.chat.sendMessage("kept 你好 & 100%");
+    classroom.settle();
+
+    const auto copies = classroom.server.journal().actions("saveChat");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(QUrl::fromPercentEncoding(copies[0].value("content").toUtf8()), "kept 你好 & 100%");
+    EXPECT_EQ(copies[0].value("sendUserID"), ann.id());
+    EXPECT_EQ(copies[0].value("acceptUserID"), "0");
+    EXPECT_EQ(copies[0].value("roomID"), "404");
+    EXPECT_FALSE(copies[0].contains("password"));
 }
 
 TEST_F(Chatting, WithoutAChatConnectionNothingIsShownAsSent) {

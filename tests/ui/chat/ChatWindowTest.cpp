@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(ChatWindow, MessagesInBothLanguagesShowAsPlainTextWithTheirEmoticons) {
-    enter("host");
+    auto& host = enter("host");
     auto& ann = enter("ann");
     auto& bob = enter("bob", "lang=zh_CN");
     UIMessageWin* annWin = open(ann);
@@ -75,8 +75,13 @@ TEST_F(ChatWindow, MessagesInBothLanguagesShowAsPlainTextWithTheirEmoticons) {
     UIMessageWin* bobWin = open(bob);
     ASSERT_NE(bobWin, nullptr);
     write(bob, "大家好 <i>欢迎</i> (:|3)");
+    host.chat.sendMessage("Welcome, everyone. Today we look at the second chapter (:|5), and at its exercises, "
+                          "which you can try on the whiteboard.");
+    classroom.settle();
     const auto shown = messageItems(*bobWin);
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_GT(shown[2]->text().document().size().height(), 2 * shown[0]->text().document().size().height())
+        << "A long message wraps";
     QTextDocument& english = shown[0]->text().document();
     EXPECT_EQ(english.toPlainText().trimmed(),
               QString("Hello <b>class</b>, see you at 9 ") + QChar::ObjectReplacementCharacter);
