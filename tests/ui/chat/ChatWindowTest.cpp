@@ -163,6 +163,10 @@ TEST_F(ChatWindow, TheInputHoldsNoMoreThanTheLimitAndBansDisableIt) {
 TEST_F(ChatWindow, TheFloatingPickerOpensAboveItsAnchorAndClosesWithTheRoom) {
     auto& ann = enter("ann");
     UIMessageWin* win = open(ann);
+    ann.click("clearButton");
+    EXPECT_TRUE(win->msgBox->items().empty());
+    EXPECT_EQ(ann.chat.cntMessageWin(), 0);
+    ann.screenshot("chat-window-empty");
     win->showFace(win->btnSend, 10, 5);
     classroom.settle();
     UIFaceWin* picker = win->uiFaceWin();
