@@ -4,6 +4,7 @@ namespace parlobox::devserver {
 
 // Each is defined in the file of its name.
 void addBans(Service& service);
+void addChat(Service& service);
 void addEntry(Service& service);
 void addFloor(Service& service);
 void addMembership(Service& service);
@@ -17,6 +18,7 @@ void addWhiteboard(Service& service);
 
 void addFeatures(Service& service) {
     addBans(service);
+    addChat(service);
     addEntry(service);
     addFloor(service);
     addMembership(service);

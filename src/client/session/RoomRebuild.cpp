@@ -1,5 +1,6 @@
 #include "client/session/RoomRebuild.h"
 
+#include "client/chat/Chat.h"
 #include "client/core/Core.h"
 #include "client/library/Library.h"
 #include "client/session/Features.h"
@@ -43,6 +44,7 @@ void RoomRebuild::reInit(const Value& snapshot) {
 
     m_features.wall.reInit();
     m_features.stage.reInit(snapshot);
+    m_features.chat.showMessageList(snapshot["roomMessageList"]);
 
     m_screen.landscape();
     m_core.clock.after(3s, this, [this] { revealed = true; });

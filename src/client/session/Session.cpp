@@ -1,5 +1,6 @@
 #include "client/session/Session.h"
 
+#include "client/chat/Chat.h"
 #include "client/core/Core.h"
 #include "client/session/Environment.h"
 #include "client/session/Features.h"
@@ -36,6 +37,7 @@ Session::Session(Core& core, const Features& features, const Environment& enviro
     connect(&startup, &Startup::finished, this, &Session::showEntryScreen);
     connect(&portal, &Portal::liveRequested, this, &Session::enterFromPortal);
     connect(&connections, &ConnectionChain::chatConnected, this, &Session::showRoom);
+    connect(&entry, &Entry::enteringRoom, &features.chat, &Chat::enterRoom);
     connect(&exit, &Exit::portraitRequested, &screen, &Screen::portrait);
     connect(&exit, &Exit::clearAccountAndPassword, &loginForm, &LoginForm::clearAccountAndPassword);
 

@@ -10,6 +10,7 @@ RoomWindows::RoomWindows(Client& client, PopupLayer& popups, QObject* parent)
       popups(popups),
       fullScreen(*new FullScreenUtil(popups)),
       streams(popups, fullScreen, client.streams),
+      chat(popups, client.core, client.chat),
       wall(popups, {client.core, client.streams, client.wall}) {}
 
 } // namespace parlobox

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/chat/ChatWindows.h"
 #include "ui/streams/StreamWindows.h"
 #include "ui/wall/WallWindows.h"
 
@@ -18,6 +19,8 @@ public:
     FullScreenUtil& fullScreen;
 
     StreamWindows streams;
+
+    ChatWindows chat;
 
     WallWindows wall;
 };
