@@ -10,6 +10,8 @@ RoomWindows::RoomWindows(Client& client, PopupLayer& popups, QObject* parent)
       popups(popups),
       fullScreen(*new FullScreenUtil(popups)),
       streams(popups, fullScreen, client.streams),
-      wall(popups, {client.core, client.streams, client.wall}) {}
+      wall(popups, {client.core, client.streams, client.wall}),
+      vote(popups, client.core, client.voting),
+      rollcall(popups, client.core, client.rollcall) {}
 
 } // namespace parlobox

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ui/rollcall/RollcallWindows.h"
 #include "ui/streams/StreamWindows.h"
+#include "ui/vote/VoteWindows.h"
 #include "ui/wall/WallWindows.h"
 
 #include <QObject>
@@ -20,6 +22,10 @@ public:
     StreamWindows streams;
 
     WallWindows wall;
+
+    VoteWindows vote;
+
+    RollcallWindows rollcall;
 };
 
 } // namespace parlobox
