@@ -14,13 +14,13 @@ constexpr int LARGEST_COLOUR = 16777215;
 VoteInfo::VoteInfo(Core& core, Voting& voting) : m_core(core), m_voting(voting) {}
 
 void VoteInfo::show() {
+    open = true;
+    getVote();
     if (!m_made) {
         m_made = true;
         title.prompt = m_core.lang.getString("UIVoteInfoWin_VoteTitle");
         title.applyFocusOut();
     }
-    open = true;
-    getVote();
 }
 
 void VoteInfo::getVote() {

@@ -23,7 +23,9 @@ public:
     UIVoteResultItem(const Lang& lang, const VoteOption& item, double share) : m_item(item), m_share(share) {
         setObjectName("voteResultItem" + item.NO.str());
         auto* text = (new Label(item.NO.str() + ". " + item.option.str()))->wrapped();
-        auto* count = new Label(lang.getStrings("UIVoteResultWin_Votes", item.count), Label::Muted);
+        auto* count =
+            new Label(lang.getStrings(item.count == 1 ? "UIVoteResultWin_Vote" : "UIVoteResultWin_Votes", item.count),
+                      Label::Muted);
         auto* percent = new Label(QString::number(qRound(share * 100)) + "%", Label::Strong);
         percent->setMinimumWidth(48);
         percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -140,7 +142,11 @@ QWidget* UIVoteResultWin::makeSaveStatus() {
 }
 
 QPoint UIVoteResultWin::placement(QSize size) const {
-    return m_placed ? pos() : QPoint((parentWidget()->width() - size.width()) / 2, theme::BAR_HEIGHT + theme::SPACE);
+    const QSize spare = parentWidget()->size() - size;
+    if (m_placed)
+        return pos();
+    // Showing a running vote centres the window; without one it opens below the top bar.
+    return QPoint(spare.width() / 2, m_result.vote() ? spare.height() / 2 : theme::BAR_HEIGHT + theme::SPACE);
 }
 
 void UIVoteResultWin::showRows() {
