@@ -43,6 +43,8 @@ void RollcallInfo::close(bool stopIfMine) {
 }
 
 void RollcallInfo::toggle() {
+    if (!startEnabled())
+        return;
     if (m_rollcall.rollcallFlag())
         stopRollcall();
     else

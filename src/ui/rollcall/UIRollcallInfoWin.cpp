@@ -56,7 +56,7 @@ UIRollcallInfoWin::UIRollcallInfoWin(PopupLayer& layer, Core& core, Rollcall& ro
         btnRollcall->setKind(running ? UIButton::Danger : UIButton::Primary);
         btnRollcall->withIcon(running ? "stop-fill" : "play-fill");
         btnRollcall->setEnabled(m_info.startEnabled());
-        btnRollcall->setVisible(!running || m_info.startEnabled());
+        btnRollcall->setVisible(!running);
         btnSaveing->setEnabled(!m_rollcall.rollcallFileName().isEmpty());
         btnSaveing->setVisible(running && !m_info.startEnabled());
     });
