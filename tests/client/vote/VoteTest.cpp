@@ -276,6 +276,24 @@ TEST_F(Votes, AFailedSaveSaysSoAndCanBeTriedAgain) {
     EXPECT_EQ(ann.toasts.back(), ann.text("UIVoteResultWin_NotSaveVote"));
 }
 
+TEST_F(Votes, TheUploadQueryCarriesItsValuesIntact) {
+    startVote("Coffee?", {"Yes"});
+    host.model().roomInfo.photographSaveFolder = "a&b c/ü+1";
+    host.model().roomInfo.uploadRoomIDFlag = 1;
+    Form query;
+    classroom.server.service().http.setFilter([&](const devserver::Request& request, const devserver::Respond&) {
+        if (request.path.startsWith("/photo/upload"))
+            query = request.form;
+        return false;
+    });
+
+    host.voting.uiVoteResultWin.show();
+    host.voting.uiVoteResultWin.saveResult(QByteArray("\xFF\xD8\xFF") + QByteArray(100, 'x'));
+    classroom.settle();
+
+    EXPECT_EQ(query, (Form{{"type", "vote"}, {"prefix", "vote_"}, {"saveFolder", "a&b c/ü+1"}, {"roomID", "101"}}));
+}
+
 TEST(VoteOptions, SortByNumber) {
     VoteOptions options;
     for (const char* number : {"2", "10", "x", "1", "9"})
