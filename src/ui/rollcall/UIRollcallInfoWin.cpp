@@ -33,10 +33,11 @@ UIRollcallInfoWin::UIRollcallInfoWin(PopupLayer& layer, Core& core, Rollcall& ro
     m_boxStack->setMinimumHeight(PAGE_HEIGHT);
     setBody(column({m_boxStack}));
     bindTo(m_boxStack, [=, this] {
-        if (m_info.signCountdown() > 0 || (m_rollcall.rollcallFlag() && m_info.startEnabled()))
+        const bool ended = (m_rollcall.rollcallFlag() && !m_info.startEnabled()) || hasResult();
+        if (m_rollcall.rollcallFlag() && m_info.startEnabled())
             m_boxStack->setCurrentWidget(counting);
         else
-            m_boxStack->setCurrentWidget(m_rollcall.rollcallFlag() ? result : entry);
+            m_boxStack->setCurrentWidget(ended ? result : entry);
     });
 
     const Lang& lang = core.lang;
@@ -58,7 +59,8 @@ UIRollcallInfoWin::UIRollcallInfoWin(PopupLayer& layer, Core& core, Rollcall& ro
         btnRollcall->setEnabled(m_info.startEnabled());
         btnRollcall->setVisible(!running);
         btnSaveing->setEnabled(!m_rollcall.rollcallFileName().isEmpty());
-        btnSaveing->setVisible(running && !m_info.startEnabled());
+        // Another manager's roll call that ended while this window was open has a file for it too.
+        btnSaveing->setVisible((running && !m_info.startEnabled()) || hasResult());
     });
     setButtons({btnSaveing, btnRollcall});
     setPreferredSize(WIDTH);
@@ -69,6 +71,10 @@ UIRollcallInfoWin::UIRollcallInfoWin(PopupLayer& layer, Core& core, Rollcall& ro
         if (m_info.open())
             m_info.close();
     });
+}
+
+bool UIRollcallInfoWin::hasResult() const {
+    return !m_rollcall.rollcallFileName().isEmpty();
 }
 
 QPoint UIRollcallInfoWin::placement(QSize size) const {

@@ -24,6 +24,7 @@ private:
     QWidget* makeEntryPage();
     QWidget* makeCountdownPage();
     QWidget* makeResultPage();
+    bool hasResult() const;
 
     Core& m_core;
     Rollcall& m_rollcall;

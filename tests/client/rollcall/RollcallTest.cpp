@@ -151,6 +151,33 @@ TEST_F(Rollcalls, StopAndCloseEndOnlyTheOwnRollCall) {
     EXPECT_THAT(host.toasts, ElementsAre(host.text("UIRollcallInfoWin_InputCountdown")));
 }
 
+TEST_F(Rollcalls, EveryOpenManagerWindowAsksForTheFile) {
+    Participant& marcus = classroom.join("manager", {.launch = "lang=zh_CN"});
+    start("0");
+    marcus.session.appMenu.showRollcallWin();
+    // A manager who is an attendee is asked too.
+    EXPECT_TRUE(marcus.rollcall.uiRollcallWin.open());
+    classroom.advance(1s);
+
+    EXPECT_EQ(sent("saveRollcallEvent"), 2);
+    EXPECT_FALSE(marcus.rollcall.rollcallFileName().isEmpty());
+    EXPECT_FALSE(host.rollcall.rollcallFileName().isEmpty());
+    EXPECT_EQ(marcus.rollcall.rollcallTotal(), 3);
+    classroom.advance(3s);
+    marcus.screenshot("rollcall-result-zh");
+
+    // The starter who closed his window stores the counts but asks for nothing.
+    marcus.rollcall.uiRollcallInfoWin.close();
+    host.session.appMenu.showRollcallWin();
+    start("0");
+    window.close(false);
+    classroom.settle();
+    host.rollcall.uiRollcallInfoWin.stopRollcall();
+    classroom.settle();
+    EXPECT_EQ(sent("saveRollcallEvent"), 2);
+    EXPECT_EQ(host.rollcall.rollcallTotal(), 3);
+}
+
 TEST_F(Rollcalls, ReopeningDuringTheCountdownKeepsIt) {
     start("10");
     classroom.advance(3s);

@@ -145,10 +145,18 @@ TEST_F(Votes, SeveralChoicesAndALateJoinerWithoutABallot) {
     EXPECT_THAT(texts(host.voting.voteOptionList()), ElementsAre("1:Mon:1", "2:Tue:0", "3:Wed:1"));
     EXPECT_EQ(host.voting.currentVote()->count, 2);
 
+    // A hidden result window follows the ballots, and shows them when it opens again.
+    ann.voting.uiVoteResultWin.close();
+    choose(bob, {1});
+    classroom.settle();
+    EXPECT_THAT(texts(ann.voting.uiVoteResultWin.rows()), ElementsAre("1:Mon:1", "2:Tue:1", "3:Wed:1"));
+    EXPECT_FALSE(ann.voting.uiVoteResultWin.open());
+    EXPECT_FALSE(bob.voting.uiVoteWin.open());
+
     Participant& carol = classroom.join("carol");
     ASSERT_NE(carol.voting.currentVote(), nullptr);
     EXPECT_EQ(carol.voting.currentVote()->voteTitle, "Which days?");
-    EXPECT_THAT(texts(carol.voting.voteOptionList()), ElementsAre("1:Mon:1", "2:Tue:0", "3:Wed:1"));
+    EXPECT_THAT(texts(carol.voting.voteOptionList()), ElementsAre("1:Mon:1", "2:Tue:1", "3:Wed:1"));
     EXPECT_FALSE(carol.voting.uiVoteWin.open());
 
     // The manager's menu reaches the running vote's results.
@@ -163,6 +171,11 @@ TEST_F(Votes, SeveralChoicesAndALateJoinerWithoutABallot) {
     marcus.session.appMenu.showVote();
     EXPECT_TRUE(marcus.voting.uiVoteResultWin.open());
     marcus.screenshot("vote-results-zh");
+    marcus.voting.uiVoteResultWin.close();
+    marcus.voting.uiVoteInfoWin.show();
+    marcus.voting.uiVoteInfoWin.addOption();
+    marcus.screenshot("vote-creation-zh");
+    marcus.voting.uiVoteInfoWin.close();
 
     // An attendee cannot end it; the server drops the message.
     ann.voting.uiVoteResultWin.end();
@@ -189,6 +202,9 @@ TEST_F(Votes, TheCreationWindowRefusesAndRenumbers) {
     info.removeOption(info.rows()[0]->item.rand);
 
     host.screenshot("vote-creation-en");
+    info.showResults();
+    host.screenshot("vote-results-empty-en");
+    host.voting.uiVoteResultWin.close();
     // Typed text that begins like the prompt is kept; a shown prompt follows its number.
     QStringList shown;
     for (const auto& row : info.rows())
