@@ -46,6 +46,8 @@ protected:
 TEST_F(Rollcalls, FromTheCountdownToTheExport) {
     host.model().room().roomName = "Physik & 物理";
     Participant& late = classroom.join("carol");
+    // A name that a spreadsheet would take for a formula.
+    classroom.server.room("101").member(late.id())->user.set("name", "=1+2");
     start("5");
 
     EXPECT_FALSE(host.rollcall.uiRollcallWin.open());
@@ -96,7 +98,7 @@ TEST_F(Rollcalls, FromTheCountdownToTheExport) {
                                   host.text("UIRollcallInfoWin_AccountTitle") + ',' +
                                   host.text("UIRollcallInfoWin_NameTitle"));
     EXPECT_TRUE(lines.value(4).endsWith(",ann,Ann")) << lines.value(4).toStdString();
-    EXPECT_TRUE(lines.value(5).endsWith(",carol,Carol")) << lines.value(5).toStdString();
+    EXPECT_TRUE(lines.value(5).endsWith(",carol,'=1+2")) << lines.value(5).toStdString();
 
     // Only the server's own result files are handed out.
     QUrl outside = address;

@@ -2,9 +2,12 @@
 #include "client/session/Session.h"
 #include "client/vote/Voting.h"
 #include "tests/support/classroom/Classroom.h"
+#include "ui/session/UIMain.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
 
 namespace parlobox {
 namespace {
@@ -61,8 +64,30 @@ protected:
     }
 };
 
+/// Types into a field as Participant::type does, for fields that share a name.
+void typeIntoField(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QInputMethodEvent typed;
+    typed.setCommitString(text);
+    QCoreApplication::sendEvent(field, &typed);
+}
+
 TEST_F(Votes, FromTheQuestionToTheSavedPicture) {
-    startVote("Where shall we eat?", {"Pizza", "Noodles", ""});
+    classroom.advance(5s);
+    host.session.appMenu.showVote();
+    host.type("tiVoteTitle", "Where shall we eat?");
+    for (int row = 0; row < 3; ++row)
+        host.click("addOption");
+    QCoreApplication::sendPostedEvents();
+    auto fields = host.window().findChildren<QLineEdit*>("tiVoteOption");
+    fields.removeIf([](const QLineEdit* field) { return !field->isVisible(); });
+    ASSERT_EQ(fields.size(), 3);
+    typeIntoField(fields[0], "Pizza");
+    typeIntoField(fields[1], "Noodles");
+    host.click("voteMain");
+    classroom.settle();
 
     for (Participant* each : {&host, &ann, &bob}) {
         EXPECT_TRUE(each->voting.uiVoteWin.open());
@@ -71,7 +96,9 @@ TEST_F(Votes, FromTheQuestionToTheSavedPicture) {
     EXPECT_THAT(texts(ann.voting.voteOptionList()), ElementsAre("1:Pizza:0", "2:Noodles:0", "3:Option 3:0"));
     EXPECT_FALSE(host.voting.uiVoteInfoWin.open());
 
-    choose(ann, {1, 0});
+    ann.click("voteItem2");
+    ann.click("voteItem1");
+    ann.click("vote");
     choose(bob, {1});
     classroom.settle();
     // A second ballot of the same user is not counted.
