@@ -22,6 +22,7 @@ void RollcallInfo::show() {
     // While the own roll call counts down, its state stays as it is, for the timer still needs it.
     if (!isCountingDown())
         resetWin();
+    emit shown();
 }
 
 void RollcallInfo::resetWin() {

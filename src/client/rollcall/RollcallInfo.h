@@ -41,6 +41,10 @@ public:
     /// The servlet's address for the result file.
     QString exportUrl(const QString& fileName) const;
 
+signals:
+    /// Each showing brings the window to the front.
+    void shown();
+
 private:
     void tick();
 

@@ -21,6 +21,7 @@ void VoteInfo::show() {
         title.prompt = m_core.lang.getString("UIVoteInfoWin_VoteTitle");
         title.applyFocusOut();
     }
+    emit shown();
 }
 
 void VoteInfo::getVote() {

@@ -46,6 +46,10 @@ public:
     void endVote();
     void showResults();
 
+signals:
+    /// Each showing brings the window to the front.
+    void shown();
+
 private:
     void getVote();
     bool refuse(const char* key);

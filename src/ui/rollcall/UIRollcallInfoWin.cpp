@@ -66,6 +66,7 @@ UIRollcallInfoWin::UIRollcallInfoWin(PopupLayer& layer, Core& core, Rollcall& ro
     setPreferredSize(WIDTH);
 
     observe(this, m_info.open, [this](bool open) { setVisible(open); });
+    connect(&m_info, &RollcallInfo::shown, this, [this] { show(); });
     connect(this, &Popup::opened, this, [this] { m_placed = true; });
     connect(this, &Popup::closed, this, [this] {
         if (m_info.open())

@@ -91,6 +91,7 @@ UIVoteInfoWin::UIVoteInfoWin(PopupLayer& layer, Core& core, Voting& voting)
     });
     observe(this, m_info.rowList(), [this](const auto&) { showRows(); });
     observe(this, m_info.open, [this](bool open) { setVisible(open); });
+    connect(&m_info, &VoteInfo::shown, this, [this] { show(); });
     connect(this, &Popup::opened, this, [this] { m_placed = true; });
     connect(this, &Popup::closed, this, [this] { m_info.close(); });
 }

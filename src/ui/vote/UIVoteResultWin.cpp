@@ -96,8 +96,12 @@ UIVoteResultWin::UIVoteResultWin(PopupLayer& layer, Core& core, Voting& voting)
     observe(this, m_result.open, [this](bool open) { setVisible(open); });
     connect(&m_result, &VoteResult::refilled, this, [this](bool recentre) {
         showRows();
-        if (recentre)
+        // Only a showing brings it to the front; a ballot rebuilds it where it lies.
+        if (recentre) {
             centre();
+            if (m_result.open())
+                show();
+        }
     });
     connect(this, &Popup::opened, this, [this] { m_placed = true; });
     connect(this, &Popup::closed, this, [this] { m_result.close(); });

@@ -44,6 +44,7 @@ UIVoteWin::UIVoteWin(PopupLayer& layer, Core& core, Ballot& ballot)
     connect(&ballot, &Ballot::refilled, this, [this] {
         showRows();
         centre();
+        show();
     });
     connect(this, &Popup::closed, this, [this] { m_ballot.close(); });
     showRows();

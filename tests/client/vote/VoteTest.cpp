@@ -111,6 +111,10 @@ TEST_F(Votes, FromTheQuestionToTheSavedPicture) {
     EXPECT_TRUE(ann.voting.uiVoteResultWin.open());
     EXPECT_FALSE(host.voting.uiVoteResultWin.open());
     EXPECT_FALSE(ann.voting.uiVoteResultWin.mayManage());
+    // Attendees may save the result, but only managers publish and end it.
+    EXPECT_NE(ann.find<QWidget>("btnSaveResult"), nullptr);
+    EXPECT_EQ(ann.find<QWidget>("publishVote"), nullptr);
+    EXPECT_EQ(ann.find<QWidget>("endVote"), nullptr);
     EXPECT_DOUBLE_EQ(ann.voting.uiVoteResultWin.shareOf(ann.voting.uiVoteResultWin.rows()[0]), 0.5);
 
     host.voting.uiVoteResultWin.publish();
@@ -122,6 +126,8 @@ TEST_F(Votes, FromTheQuestionToTheSavedPicture) {
     classroom.advance(5s);
     host.session.appMenu.showVote();
     ASSERT_TRUE(host.voting.uiVoteResultWin.open());
+    EXPECT_NE(host.find<QWidget>("publishVote"), nullptr);
+    EXPECT_NE(host.find<QWidget>("endVote"), nullptr);
     host.screenshot("vote-results-en");
     host.click("btnSaveResult");
     classroom.settle();
