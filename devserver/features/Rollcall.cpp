@@ -51,6 +51,8 @@ Object rollcallMessage(const QString& type, const Object& fields) {
     return message;
 }
 
+void finish(Room& room);
+
 void setCurrent(Room& room, const QString& id, const QString& name) {
     room.record.set("rollcallID", id);
     room.record.set("rollcallName", name);
@@ -58,8 +60,11 @@ void setCurrent(Room& room, const QString& id, const QString& name) {
 
 void start(Service& service, RoomMessage& message) {
     RollcallState& state = message.room.state<RollcallState>();
-    if (!message.sender || (state.running && state.running->starterID != message.sender->id()))
+    if (!message.sender)
         return;
+    // One roll call at a time: another manager's ends first, with its counts.
+    if (state.running)
+        finish(message.room);
     Round round{message.sender->id(),
                 message.sender->user["name"].toString(),
                 service.clock.now().toString(TIME_FORMAT),

@@ -144,6 +144,16 @@ TEST_F(Rollcalls, StopAndCloseEndOnlyTheOwnRollCall) {
     classroom.settle();
     EXPECT_EQ(sent("endRollcallEvent"), 3);
 
+    // A second manager's start ends the first roll call.
+    marcus.session.appMenu.showRollcallWin();
+    marcus.rollcall.uiRollcallInfoWin.countdownText = "30";
+    marcus.rollcall.uiRollcallInfoWin.startRollcall();
+    classroom.settle();
+    EXPECT_EQ(ann.model().room().rollcallID(), marcus.id());
+    EXPECT_TRUE(ann.rollcall.uiRollcallWin.open());
+    EXPECT_EQ(ann.rollcall.uiRollcallWin.sendUserID, marcus.id());
+    EXPECT_FALSE(host.rollcall.rollcallFileName().isEmpty());
+
     // An attendee's menu opens nothing.
     ann.session.appMenu.showRollcallWin();
     EXPECT_FALSE(ann.rollcall.uiRollcallInfoWin.open());
