@@ -28,9 +28,9 @@ UIVoteWin::UIVoteWin(PopupLayer& layer, Core& core, Ballot& ballot)
         },
         Label::Muted);
     auto* tile = new QWidget;
-    m_voteItemTile = column({}, theme::SPACE_TINY);
+    m_voteItemTile = column({}, theme::SPACE_SMALL);
     tile->setLayout(m_voteItemTile);
-    setBody(column({m_question, hint, {new ScrollerUtil(tile), 1}}, theme::SPACE_SMALL));
+    setBody(column({m_question, hint, Gap{theme::SPACE_TINY}, {new ScrollerUtil(tile), 1}}, theme::SPACE_SMALL));
 
     auto* cancel = new UIButton({core.lang, "Public_Cancel"});
     cancel->onClick([&ballot] { ballot.close(); });
@@ -70,7 +70,9 @@ void UIVoteWin::showRows() {
             one ? m_ballot.choose(index) : m_ballot.setChosen(index, checked);
         });
         auto* colour = new IconView("circle-fill", QColor::fromRgb(QRgb(option.optionColor)), theme::ICON_SMALL);
-        m_voteItemTile->addLayout(row({colour, {choice, 1}}, theme::SPACE_SMALL));
+        QFrame* item = makePanel(Surface::Well, row({colour, {choice, 1}}, theme::SPACE_SMALL, theme::SPACE_SMALL));
+        item->setObjectName("UIVoteItem");
+        m_voteItemTile->addWidget(item);
     }
     m_voteItemTile->addStretch();
 }
