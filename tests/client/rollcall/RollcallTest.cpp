@@ -232,6 +232,21 @@ TEST_F(Rollcalls, WithoutTheChatConnectionNoCountdownStarts) {
     EXPECT_FALSE(host.rollcall.rollcallFlag());
 }
 
+TEST_F(Rollcalls, LeavingTheRoomEndsWhatRanInIt) {
+    start("30");
+    classroom.advance(2s);
+    ann.session.exit.leaveRoom();
+    host.session.exit.leaveRoom();
+    classroom.settle();
+
+    EXPECT_FALSE(window.open());
+    EXPECT_FALSE(window.isCountingDown());
+    EXPECT_FALSE(host.rollcall.rollcallFlag());
+    EXPECT_FALSE(ann.rollcall.uiRollcallWin.open());
+    classroom.advance(40s);
+    EXPECT_EQ(sent("endRollcallEvent"), 0);
+}
+
 TEST_F(Rollcalls, TheStartersLeaveEndsIt) {
     start("30");
     classroom.remove(host);

@@ -325,6 +325,21 @@ TEST_F(Votes, AFailedSaveSaysSoAndCanBeTriedAgain) {
     EXPECT_EQ(ann.toasts.back(), ann.text("UIVoteResultWin_NotSaveVote"));
 }
 
+TEST_F(Votes, LeavingTheRoomForgetsTheVote) {
+    startVote("Coffee?", {"Yes", "No"});
+    choose(ann, {0});
+    classroom.settle();
+    ASSERT_TRUE(ann.voting.uiVoteResultWin.open());
+
+    ann.session.exit.leaveRoom();
+    bob.session.exit.leaveRoom();
+
+    EXPECT_EQ(ann.voting.currentVote(), nullptr);
+    EXPECT_THAT(ann.voting.voteOptionList(), IsEmpty());
+    EXPECT_FALSE(ann.voting.uiVoteResultWin.open());
+    EXPECT_FALSE(bob.voting.uiVoteWin.open());
+}
+
 TEST_F(Votes, TheUploadQueryCarriesItsValuesIntact) {
     startVote("Coffee?", {"Yes"});
     host.model().roomInfo.photographSaveFolder = "a&b c/ü+1";
