@@ -10,10 +10,12 @@ void addFloor(Service& service);
 void addMembership(Service& service);
 void addPhotos(Service& service);
 void addRelay(Service& service);
+void addRollcall(Service& service);
 void addSharedFiles(Service& service);
 void addSounds(Service& service);
 void addSwitches(Service& service);
 void addWall(Service& service);
+void addVotes(Service& service);
 void addWhiteboard(Service& service);
 
 void addFeatures(Service& service) {
@@ -24,10 +26,12 @@ void addFeatures(Service& service) {
     addMembership(service);
     addPhotos(service);
     addRelay(service);
+    addRollcall(service);
     addSharedFiles(service);
     addSounds(service);
     addSwitches(service);
     addWall(service);
+    addVotes(service);
     addWhiteboard(service);
 }
 

@@ -10,6 +10,7 @@
 #include "client/session/RoomTimers.h"
 #include "client/session/Screen.h"
 #include "client/stage/Stage.h"
+#include "client/vote/Voting.h"
 #include "client/wall/Wall.h"
 #include "client/whiteboard/Whiteboard.h"
 
@@ -38,6 +39,7 @@ void RoomRebuild::reInit(const Value& snapshot) {
     if (model.self().isServer())
         m_core.mirroring.setSynchOperate(true);
     m_features.whiteboard.loadRoomData(snapshot);
+    m_features.voting.loadRoomData(snapshot);
     m_timers.startOnlineTimer();
     model.view.panel = panelOf(model.room().currentNavigator());
     m_features.library.listUploadFile();

@@ -11,6 +11,8 @@ RoomWindows::RoomWindows(Client& client, PopupLayer& popups, QObject* parent)
       fullScreen(*new FullScreenUtil(popups)),
       streams(popups, fullScreen, client.streams),
       chat(popups, client.core, client.chat),
-      wall(popups, {client.core, client.streams, client.wall}) {}
+      wall(popups, {client.core, client.streams, client.wall}),
+      vote(popups, client.core, client.voting),
+      rollcall(popups, client.core, client.rollcall) {}
 
 } // namespace parlobox

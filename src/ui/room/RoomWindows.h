@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ui/chat/ChatWindows.h"
+#include "ui/rollcall/RollcallWindows.h"
 #include "ui/streams/StreamWindows.h"
+#include "ui/vote/VoteWindows.h"
 #include "ui/wall/WallWindows.h"
 
 #include <QObject>
@@ -23,6 +25,10 @@ public:
     ChatWindows chat;
 
     WallWindows wall;
+
+    VoteWindows vote;
+
+    RollcallWindows rollcall;
 };
 
 } // namespace parlobox
