@@ -5,6 +5,7 @@ namespace parlobox::devserver {
 // Each is defined in the file of its name.
 void addBans(Service& service);
 void addEntry(Service& service);
+void addFileServer(Service& service);
 void addFloor(Service& service);
 void addMembership(Service& service);
 void addPhotos(Service& service);
@@ -18,6 +19,7 @@ void addWhiteboard(Service& service);
 void addFeatures(Service& service) {
     addBans(service);
     addEntry(service);
+    addFileServer(service);
     addFloor(service);
     addMembership(service);
     addPhotos(service);
