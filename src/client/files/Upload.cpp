@@ -73,6 +73,7 @@ void Upload::refuse(const QString& message) {
     emit m_core.notices.toast(message);
     // A refused file must not go up by a later press.
     m_file.reset();
+    chosenName = QString();
     reset();
 }
 
@@ -80,6 +81,7 @@ void Upload::onSelectHandle(const QString& path) {
     const QFileInfo info(path);
     const QString name = info.fileName();
     m_file = Chosen{path, name, info.size()};
+    chosenName = name;
     m_fileType = name.mid(name.lastIndexOf('.') + 1).toLower();
     const Lang& lang = m_core.lang;
     if (!SUFFIX_ALLOW_TYPES.contains(m_fileType))
@@ -101,6 +103,11 @@ void Upload::onSelectHandle(const QString& path) {
         shown.truncate(dot);
     fileName = shown;
     state = State::Chosen;
+}
+
+bool Upload::canUpload() const {
+    const State now = state();
+    return !chosenName().isEmpty() && !fileName().isEmpty() && (now == State::Idle || now == State::Chosen);
 }
 
 void Upload::checkUploadSize() {

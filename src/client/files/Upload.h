@@ -37,8 +37,12 @@ public:
     /// Percent sent.
     Observable<int> proc;
     Observable<bool> cbPublicFile;
+    /// The name of the chosen file on the device; "" while there is none.
+    Observable<QString> chosenName;
 
     bool hasFile() const { return m_file.has_value(); }
+    /// Whether the upload button would start an upload.
+    bool canUpload() const;
 
     /// Opens the window, and refreshes the storage figures quietly.
     void show();

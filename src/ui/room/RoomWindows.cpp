@@ -10,6 +10,7 @@ RoomWindows::RoomWindows(Client& client, PopupLayer& popups, QObject* parent)
       popups(popups),
       fullScreen(*new FullScreenUtil(popups)),
       streams(popups, fullScreen, client.streams),
-      wall(popups, {client.core, client.streams, client.wall}) {}
+      wall(popups, {client.core, client.streams, client.wall}),
+      files(popups, client.files, client.whiteboard) {}
 
 } // namespace parlobox

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/files/FileWindows.h"
 #include "ui/streams/StreamWindows.h"
 #include "ui/wall/WallWindows.h"
 
@@ -20,6 +21,8 @@ public:
     StreamWindows streams;
 
     WallWindows wall;
+
+    FileWindows files;
 };
 
 } // namespace parlobox
