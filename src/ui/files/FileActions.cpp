@@ -36,6 +36,8 @@ UIShareFileOperateWin::UIShareFileOperateWin(PopupLayer& layer, FileWindows& win
     });
     QWidget* rename = action("renameAction", "pencil", {lang, "UIShareFileOperateWin_Rename"},
                              [this] { m_windows.showRename(item()); });
+    // The room may keep the names of uploaded files as they are.
+    rename->setVisible(files.core.model.config.modifyFileTitleFlag != 1);
     auto* visibility = static_cast<UIButton*>(action(
         "publicAction", {},
         [&lang, isPublic] {

@@ -1,7 +1,9 @@
 #include "client/files/Files.h"
 #include "client/library/Library.h"
 #include "tests/support/classroom/Classroom.h"
+#include "platform/media/Camera.h"
 #include "ui/files/FileActions.h"
+#include "ui/files/UICamPhotoWin.h"
 #include "ui/files/UIShareFileLocalWin.h"
 #include "ui/files/UIShareFileWin.h"
 #include "ui/toolkit/Buttons.h"
@@ -118,6 +120,21 @@ TEST_P(FileWindows, UploadWindowShowsWhereToChooseAndHowFarItGot) {
     EXPECT_FALSE(host.find<UIShareFileLocalWin>());
     ASSERT_EQ(host.library.myShareFileList.rows().size(), 1u);
     EXPECT_EQ(host.library.myShareFileList.rows().front()->fileName(), "讲义");
+}
+
+TEST_P(FileWindows, PhotoWindowShowsTheCameraAndItsTip) {
+    host.files.camPhoto.show();
+    ASSERT_TRUE(host.find<UICamPhotoWin>());
+    ASSERT_TRUE(waitUntil([&] { return host.files.camPhoto.camCP() && host.files.camPhoto.camCP()->isCapturing(); }));
+    QTest::qWait(300);
+    host.type("tiName", "Blackboard");
+    host.click("btnDefault");
+    EXPECT_TRUE(host.find<QLabel>("photographTip"));
+    host.screenshot(shot("photo"));
+
+    classroom.advance(CamPhoto::DELAY);
+    EXPECT_FALSE(host.find<UICamPhotoWin>());
+    EXPECT_EQ(ann.library.publicShareFileList.rows().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FileWindows, testing::Values("en_US", "zh_CN"));
