@@ -1,7 +1,7 @@
 #include "client/files/Files.h"
 #include "client/library/Library.h"
-#include "tests/support/classroom/Classroom.h"
 #include "platform/media/Camera.h"
+#include "tests/support/classroom/Classroom.h"
 #include "ui/files/FileActions.h"
 #include "ui/files/UICamPhotoWin.h"
 #include "ui/files/UIShareFileLocalWin.h"
