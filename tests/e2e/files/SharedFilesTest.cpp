@@ -199,6 +199,20 @@ TEST_F(SharedFiles, MediaOpensInThePlayerOfEverybody) {
     EXPECT_EQ(ann.model().view.panel(), Panel::WhiteBoard);
 }
 
+TEST_F(SharedFiles, AManagerOpensThroughTheActionsButNotByTheName) {
+    Participant& manager = classroom.join("manager");
+    const ShareFilePtr clip = upload(manager, writeFile("clip.mp4", QByteArray(1000, 'x')), true);
+    ASSERT_TRUE(clip);
+
+    manager.files.openFromList(*clip);
+    classroom.settle();
+    EXPECT_FALSE(ann.model().live.currentShareFile());
+
+    manager.files.openShareFile(*clip);
+    classroom.settle();
+    EXPECT_TRUE(ann.model().live.currentShareFile());
+}
+
 TEST_F(SharedFiles, RefusedFileIsForgotten) {
     Upload& upload = host.files.upload;
     upload.show();
