@@ -82,6 +82,21 @@ TEST_P(FileWindows, ListsShowTheFilesAndRenameOne) {
     EXPECT_THAT(names, ElementsAre("Radio 电台", "Week 3 lecture"));
 }
 
+TEST_P(FileWindows, OpeningHidesTheListEvenWhenTheUserMayNotOpen) {
+    Participant& bob = classroom.join("bob", {.launch = QString("lang=") + GetParam(), .withWindow = true});
+    bob.files.saveRemoteFile("Notes", "https://example.org/notes.png", false);
+    classroom.advance(3s);
+
+    bob.click("filesButton");
+    bob.click("operate");
+    bob.click("openAction");
+    classroom.settle();
+
+    EXPECT_FALSE(bob.find<UIShareFileWin>());
+    EXPECT_FALSE(bob.find<UIShareFileOperateWin>());
+    EXPECT_THAT(classroom.server.journal().messages("removeCurrentShareFileEvent"), testing::IsEmpty());
+}
+
 TEST_P(FileWindows, EmptyListsSayHowToFillThem) {
     host.click("filesButton");
     ASSERT_TRUE(host.find<Placeholder>());
