@@ -6,6 +6,7 @@ namespace parlobox::devserver {
 void addBans(Service& service);
 void addChat(Service& service);
 void addEntry(Service& service);
+void addFileServer(Service& service);
 void addFloor(Service& service);
 void addMembership(Service& service);
 void addPhotos(Service& service);
@@ -22,6 +23,7 @@ void addFeatures(Service& service) {
     addBans(service);
     addChat(service);
     addEntry(service);
+    addFileServer(service);
     addFloor(service);
     addMembership(service);
     addPhotos(service);

@@ -13,6 +13,7 @@ RoomWindows::RoomWindows(Client& client, PopupLayer& popups, QObject* parent)
       chat(popups, client.core, client.chat),
       wall(popups, {client.core, client.streams, client.wall}),
       vote(popups, client.core, client.voting),
-      rollcall(popups, client.core, client.rollcall) {}
+      rollcall(popups, client.core, client.rollcall),
+      files(popups, client.files, client.whiteboard) {}
 
 } // namespace parlobox

@@ -2,6 +2,7 @@
 
 #include "ui/chat/ChatWindows.h"
 #include "ui/rollcall/RollcallWindows.h"
+#include "ui/files/FileWindows.h"
 #include "ui/streams/StreamWindows.h"
 #include "ui/vote/VoteWindows.h"
 #include "ui/wall/WallWindows.h"
@@ -29,6 +30,7 @@ public:
     VoteWindows vote;
 
     RollcallWindows rollcall;
+    FileWindows files;
 };
 
 } // namespace parlobox
