@@ -147,6 +147,17 @@ TEST_F(Connecting, TimersOfTheLastStayDoNotBypassTheRoomPassword) {
     EXPECT_THAT(journal.connects(), IsEmpty());
 }
 
+TEST_F(Connecting, EachConnectionSpeaksOnlyTheSchemesOfItsKind) {
+    // The rendezvous service would accept any connect, and the room would then seem to be entered.
+    classroom.server.room("101").record.set("rtmptChat", classroom.server.rtmfpUrl());
+    auto& ann = classroom.join("ann");
+    classroom.advance(13s);
+
+    EXPECT_NE(ann.state(), STATE_VIEW_ROOM);
+    EXPECT_FALSE(ann.model().connections.chatConnectOK());
+    EXPECT_TRUE(ann.model().connections.videoConnectOK());
+}
+
 TEST_F(Connecting, RoomMessagesNeverCarryThePassword) {
     auto& ann = classroom.join("ann");
     ASSERT_FALSE(ann.self().password().isEmpty());

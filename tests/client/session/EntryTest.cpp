@@ -3,6 +3,7 @@
 #include "tests/support/classroom/Classroom.h"
 
 #include <QDirIterator>
+#include <QLoggingCategory>
 
 using namespace parlobox;
 using testing::ElementsAre;
@@ -129,6 +130,23 @@ TEST_F(Entering, StartUpSaysWhyItStoppedAndCanBeTriedAgain) {
     classroom.settle();
     EXPECT_EQ(ann.state(), STATE_VIEW_LOGIN);
     EXPECT_EQ(ann.core.lang.current(), "en_US");
+}
+
+QStringList logged;
+
+TEST_F(Entering, TheConfigurationIsLoggedWithoutItsSecret) {
+    classroom.server.settings().config.set("developID", "5ec4e7000000000000000000-000000000000");
+    QLoggingCategory::setFilterRules("parlobox.config.debug=true");
+    const auto previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { logged.append(text); });
+    classroom.launch();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules({});
+
+    const QString lines = logged.join('\n');
+    EXPECT_TRUE(lines.contains("<http_url>")) << lines.toStdString();
+    EXPECT_TRUE(lines.contains("<developID>(hidden)</developID>"));
+    EXPECT_FALSE(lines.contains("5ec4e7"));
 }
 
 TEST_F(Entering, ARememberedPasswordIsInTheKeychainAndOnlyForItsServer) {
