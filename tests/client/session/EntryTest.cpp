@@ -177,6 +177,61 @@ TEST_F(Entering, ARememberedPasswordIsInTheKeychainAndOnlyForItsServer) {
     EXPECT_EQ(again.session.loginForm.password(), "");
 }
 
+TEST_F(Entering, ChatIsArchivedOnlyWhereTheRoomKeepsIt) {
+    const Object line{{"sendUserID", "11"},    {"sendUserName", "Ann & co"}, {"sendUserType", "isUser"},
+                      {"acceptUserID", "0"},   {"acceptUserName", "All"},    {"acceptUserType", "isUser"},
+                      {"content", "hi & bye"}, {"fontObj", Object{}}};
+    for (const char* room : {"101", "404"}) {
+        classroom.roomID = room;
+        auto& ann = classroom.join("ann");
+        ann.core.proxy.httpSaveChatProxy(line, ann.core.stay.scope());
+        classroom.settle();
+    }
+
+    const auto archived = classroom.server.journal().actions("saveChat");
+    ASSERT_EQ(archived.size(), 1);
+    EXPECT_EQ(archived[0].value("roomID"), "404");
+    EXPECT_EQ(archived[0].value("sendUserID"), "11");
+    EXPECT_EQ(archived[0].value("sendUserName"), "Ann%20%26%20co");
+    EXPECT_EQ(archived[0].value("content"), "hi%20%26%20bye");
+    EXPECT_FALSE(archived[0].contains("password") || archived[0].contains("fontObj"));
+}
+
+TEST_F(Entering, TheStorageQuotaIsAskedOnlyWhereTheRoomSetsOne) {
+    auto& ann = classroom.join("ann");
+    int allowed = 0;
+    const auto allow = [&] { ++allowed; };
+    ann.core.storage.checkDirSize(&ann.core.stay, allow, 3.5);
+    EXPECT_EQ(allowed, 1);
+
+    ann.model().roomInfo.checkDirSizeFlag = 1;
+    answer("checkDirSize", "<?xml version=\"1.0\"?><root><result>No</result><resultInfo>Full</resultInfo>"
+                           "<totalStorageSize>200.456</totalStorageSize><usedStorageSize>199.999</usedStorageSize>"
+                           "<storageCycle>30</storageCycle></root>");
+    ann.core.storage.checkDirSize(&ann.core.stay, allow, 3.5, false);
+    ann.core.storage.checkDirSize(&ann.core.stay, allow, 3.5);
+    classroom.settle();
+    EXPECT_EQ(allowed, 1);
+    EXPECT_EQ(ann.core.storage.totalStorageSize(), 200.45);
+    EXPECT_EQ(ann.core.storage.usedStorageSize(), 199.99);
+    EXPECT_EQ(ann.core.storage.storageCycle(), 30);
+    EXPECT_THAT(ann.toasts, ElementsAre("Full"));
+
+    answer("checkDirSize", "<?xml version=\"1.0\"?><root><result>Success</result></root>");
+    ann.core.storage.checkDirSize(&ann.core.stay, allow, 3.5);
+    classroom.settle();
+    EXPECT_EQ(allowed, 2);
+    EXPECT_EQ(ann.core.storage.totalStorageSize(), 0);
+}
+
+TEST_F(Entering, AnAddressIsOpenedWithItsQuery) {
+    auto& ann = classroom.launch();
+    ann.core.links.forwardURL("http://h/export", "id=1");
+    ann.core.links.forwardURL("http://h/export?room=2", "id=1");
+    ann.core.links.forwardURL("file:///etc/passwd", "id=1");
+    EXPECT_THAT(ann.openedUrls, ElementsAre(QUrl("http://h/export?id=1"), QUrl("http://h/export?room=2&id=1")));
+}
+
 TEST_F(Entering, OnlyPhonesAreForcedToUpgrade) {
     classroom.server.settings().version = {
         {"upgrade", "true"}, {"version", "0.9.9"}, {"upgradeVersion", ""}, {"latestVersion", "store://parlobox"}};
