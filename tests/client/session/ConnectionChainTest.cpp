@@ -1,5 +1,6 @@
 #include "client/session/Session.h"
 #include "tests/support/classroom/Classroom.h"
+#include "ui/toolkit/UITips.h"
 
 using namespace parlobox;
 using testing::ElementsAre;
@@ -48,8 +49,11 @@ TEST(QueueCheck, PassesOnlyBelowBothLimits) {
 
 TEST_F(Connecting, AFullQueueIsAskedAgainAfterThirtySeconds) {
     classroom.server.settings().queueReply = "8|0";
-    auto& ann = classroom.join("ann");
+    auto& ann = classroom.join("ann", {.withWindow = true});
     classroom.server.settings().queueReply = "0|0";
+    ann.screenshot("queue-full");
+    ASSERT_NE(ann.find<UITips>(), nullptr);
+    EXPECT_EQ(ann.find<UITips>()->tipsSubject(), ann.text("Public_ConnectingInteractiveServer"));
 
     classroom.advance(29s);
     EXPECT_THAT(journal.connects("chat"), IsEmpty());

@@ -117,6 +117,7 @@ TEST_F(Entering, StartUpSaysWhyItStoppedAndCanBeTriedAgain) {
     const QTemporaryDir folder;
     auto& ann = classroom.launch({.appFolder = folder.path()});
     EXPECT_TRUE(ann.session.startup.failure().contains("webConfig.xml"));
+    ann.screenshot("startup-failed");
 
     ASSERT_TRUE(classroom.server.writeAppDir(folder.path()));
     answer("appData",
