@@ -1,4 +1,5 @@
 #include "client/session/Session.h"
+#include "platform/net/NetConnection.h"
 #include "tests/support/classroom/Classroom.h"
 #include "ui/toolkit/UITips.h"
 
@@ -38,6 +39,31 @@ TEST_F(Connecting, OpensTheConnectionsInOrderWithTheirArguments) {
     EXPECT_EQ(chat.args[2], Value(Object{{"domain", "127.0.0.1"}, {"proxyUrl", classroom.server.httpUrl("/proxy")}}));
     EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
     EXPECT_EQ(ann.model().settings.videoModeHeigth(), 240);
+}
+
+TEST_F(Connecting, PeerToPeerTakesThePlaceOfBothVideoConnectionsAndTheQueue) {
+    classroom.server.settings().config.set("rtmptVideoType", "0");
+    classroom.deployment.rtmfpVideo = classroom.server.rtmfpUrl();
+    auto& ann = classroom.join("ann");
+    ASSERT_EQ(ann.state(), STATE_VIEW_ROOM);
+    const NetConnection* peerToPeer = ann.model().connections.videoNetConnection;
+    ASSERT_NE(peerToPeer, nullptr);
+    EXPECT_EQ(peerToPeer->uri(), classroom.server.rtmfpUrl() + ann.model().webConfig.text("developID"));
+
+    QStringList steps = journal.names();
+    steps.removeIf([](const QString& step) { return step.endsWith("Event") || step == "version"; });
+    EXPECT_THAT(steps.first(4), ElementsAre("appData", "login", "roomInfo", "chat"));
+    EXPECT_THAT(steps, testing::Not(testing::Contains("queueCnt")));
+    const Value peerID = journal.connects("chat").at(0).args[0]["peerID"];
+    EXPECT_EQ(peerID, Value(peerToPeer->nearID()));
+    EXPECT_FALSE(peerToPeer->nearID().isEmpty());
+
+    ann.session.connections.videoDisconnect();
+    EXPECT_FALSE(ann.model().connections.videoConnectOK());
+    classroom.advance(6s);
+    ASSERT_TRUE(waitUntil([&] { return ann.model().connections.videoConnectOK(); }));
+    EXPECT_EQ(journal.connects("chat").size(), 1);
+    EXPECT_THAT(journal.connects("video"), IsEmpty());
 }
 
 TEST(QueueCheck, PassesOnlyBelowBothLimits) {
