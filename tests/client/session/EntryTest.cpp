@@ -22,6 +22,11 @@ protected:
         });
     }
 
+    static bool write(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    }
+
     static DeviceFacts phone(const char* runtime) {
         return {.runtimeVersion = runtime, .os = "Phone", .screen = {720, 1280}, .statusBarHeight = 48};
     }
@@ -134,6 +139,26 @@ TEST_F(Entering, StartUpSaysWhyItStoppedAndCanBeTriedAgain) {
 }
 
 QStringList logged;
+
+TEST_F(Entering, ADamagedLanguageFileOrAnUnreadableReplyStopsStartUpWithItsReason) {
+    const QTemporaryDir folder;
+    ASSERT_TRUE(classroom.server.writeAppDir(folder.path()));
+    const QString english = folder.filePath("lang/en_US/en_US.xml");
+    const QByteArray intact = readFile(english);
+    ASSERT_FALSE(intact.isEmpty());
+    ASSERT_TRUE(write(english, "<lang value=\"en_US\"><node"));
+
+    auto& ann = classroom.launch({.appFolder = folder.path()});
+    EXPECT_TRUE(ann.session.startup.failure().contains("en_US.xml")) << ann.session.startup.failure().toStdString();
+
+    ASSERT_TRUE(write(english, intact));
+    answer("appData", "<html>Bad gateway</html>");
+    ann.click("UIInitialize_Retry");
+    classroom.settle();
+    EXPECT_EQ(ann.session.startup.failure(), ann.text("Public_LoadFault"));
+    ann.screenshot("startup-no-application-data");
+    EXPECT_EQ(ann.state(), STATE_VIEW_INITIALIZE);
+}
 
 TEST_F(Entering, TheConfigurationIsLoggedWithoutItsSecret) {
     classroom.server.settings().config.set("developID", "5ec4e7000000000000000000-000000000000");
