@@ -203,6 +203,39 @@ TEST_F(Entering, ARememberedPasswordIsInTheKeychainAndOnlyForItsServer) {
     EXPECT_EQ(again.session.loginForm.password(), "");
 }
 
+TEST_F(Entering, AKickedUserIsKeptOutOfTheRoomForTheConfiguredMinutes) {
+    auto& manager = classroom.join("manager");
+    auto& ann = classroom.join("ann");
+    manager.session.administration.kickHandle(ann.id());
+    manager.alerts.back().yesResult();
+    classroom.settle();
+    ASSERT_EQ(ann.state(), STATE_VIEW_CONNECTERROR);
+    classroom.roomID = "102";
+    classroom.login(ann, "ann");
+    EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
+    ann.session.exit.leaveRoom();
+    classroom.roomID = "101";
+
+    // The shipped configuration keeps a kicked user out for five minutes.
+    const std::pair<Milliseconds, QString> cases[] = {{61s, ann.text("UIInitialize_Minute", 4)},
+                                                      {240s, ann.text("UIInitialize_Minute", 1)},
+                                                      {250s, ann.text("UIInitialize_Second", 50)},
+                                                      {300s, ""}};
+    Milliseconds elapsed{0};
+    for (const auto& [since, period] : cases) {
+        classroom.advance(since - elapsed);
+        elapsed = since;
+        ann.toasts.clear();
+        classroom.login(ann, "ann");
+        if (period.isEmpty()) {
+            EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
+        } else {
+            EXPECT_THAT(ann.toasts, ElementsAre(ann.text("UIInitialize_KickedOut", period)));
+            EXPECT_NE(ann.state(), STATE_VIEW_ROOM);
+        }
+    }
+}
+
 TEST_F(Entering, ChatIsArchivedOnlyWhereTheRoomKeepsIt) {
     const Object line{{"sendUserID", "11"},    {"sendUserName", "Ann & co"}, {"sendUserType", "isUser"},
                       {"acceptUserID", "0"},   {"acceptUserName", "All"},    {"acceptUserType", "isUser"},
