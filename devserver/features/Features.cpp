@@ -10,6 +10,7 @@ void addMembership(Service& service);
 void addPhotos(Service& service);
 void addRelay(Service& service);
 void addSharedFiles(Service& service);
+void addSlides(Service& service);
 void addSounds(Service& service);
 void addSwitches(Service& service);
 void addWall(Service& service);
@@ -23,6 +24,7 @@ void addFeatures(Service& service) {
     addPhotos(service);
     addRelay(service);
     addSharedFiles(service);
+    addSlides(service);
     addSounds(service);
     addSwitches(service);
     addWall(service);
