@@ -51,6 +51,7 @@ UIWhiteBoard::UIWhiteBoard(Board& board, const Lang& lang, QWidget* parent)
         this, [this] { return m_board.strokes().isDrawing(); },
         [this](bool drawing) { m_scroller->setDragScrolls(!drawing); });
     followScrolling();
+    m_wbPointer->setObjectName("wbPointer");
     m_wbPointer->setAttribute(Qt::WA_TransparentForMouseEvents);
     bindTo(m_wbPointer, [this] { placePointer(); });
 }
