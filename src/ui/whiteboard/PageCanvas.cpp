@@ -1,7 +1,10 @@
 #include "ui/whiteboard/PageCanvas.h"
 
+#include "client/whiteboard/IDraw.h"
 #include "client/whiteboard/Strokes.h"
 #include "client/whiteboard/WhiteBoardUtil.h"
+#include "ui/toolkit/EmbedUtil.h"
+#include "ui/toolkit/Icons.h"
 #include "ui/toolkit/Theme.h"
 
 #include <QBuffer>
@@ -35,6 +38,21 @@ PageCanvas::PageCanvas(WhiteBoardUtil& canvas, Strokes& strokes, QWidget* parent
     connect(&canvas.page, &PageImage::pictureChanged, this, &PageCanvas::showPicture);
     observe(this, canvas.drawing.preview, [this](const std::optional<Mark>&) { update(); });
     showPicture();
+    bindTo(this, [this] { showCursor(m_strokes.ownTool()); });
+}
+
+void PageCanvas::showCursor(const QString& tool) {
+    // The icons' tips are where the pointer is; the points lie on their 16 by 16 grid.
+    if (tool == tool::CURSOR)
+        unsetCursor();
+    else if (tool == tool::POINTER)
+        setCursor(iconCursor(EmbedUtil::ICO_POINTER, {3, 2}));
+    else if (tool == tool::ERASER)
+        setCursor(iconCursor(EmbedUtil::ICO_ERASER, {4, 14}));
+    else if (tool == tool::RUBBER)
+        setCursor(iconCursor(EmbedUtil::ICO_RUBBER, {4, 14}));
+    else
+        setCursor(iconCursor(EmbedUtil::ICO_PEN, {1, 15}));
 }
 
 PageCanvas::~PageCanvas() = default;

@@ -35,6 +35,7 @@ protected:
 
 private:
     void showPicture();
+    void showCursor(const QString& tool);
     void openTextArea(TextArea* area);
     QRect pixelsOf(const QRectF& page) const;
 

@@ -90,8 +90,19 @@ UIWBToolBar::UIWBToolBar(Whiteboard& whiteboard, const Lang& lang, QWidget* pare
     setLayout(row({{makeStrip(), Qt::AlignTop}, {properties, Qt::AlignTop}, Stretch{}}, theme::SPACE_SMALL));
     bindTo(this, [this, properties] {
         properties->setVisible(m_toolbar.wbShowToolFlag() && m_toolbar.wbShowToolPropertyFlag());
-        adjustSize();
+        refit();
     });
+}
+
+void UIWBToolBar::refit() {
+    if (!layout())
+        return;
+    // The boxes float over the board, so the bar is as large as what is open and no larger.
+    for (QWidget* box : findChildren<QWidget*>())
+        if (box->layout())
+            box->layout()->activate();
+    layout()->activate();
+    adjustSize();
 }
 
 QWidget* UIWBToolBar::makeStrip() {
@@ -110,7 +121,7 @@ QWidget* UIWBToolBar::makeStrip() {
         tools->setVisible(live.wbControlEnabled());
         toolBox->setVisible(live.wbControlEnabled() && m_toolbar.wbShowToolFlag());
         actionBox->setVisible(m_toolbar.wbShowActionFlag());
-        adjustSize();
+        refit();
     });
     return box(column({tools, toolBox, makeDivider(), actions, actionBox}, theme::SPACE_TINY));
 }
@@ -180,7 +191,7 @@ QWidget* UIWBToolBar::makePropertyBox() {
         lineColors->setVisible(m_toolbar.wbSelectProperty() == picker::LINE_COLOR);
         fillColors->setVisible(m_toolbar.wbSelectProperty() == picker::FILL_COLOR);
         thicknesses->setVisible(m_toolbar.wbSelectProperty() == picker::THICKNESS);
-        properties->adjustSize();
+        refit();
     });
     return properties;
 }

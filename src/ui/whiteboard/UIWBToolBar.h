@@ -26,6 +26,7 @@ private:
     QWidget* makePropertyBox();
     QWidget* makeColorPicker(const char* name, bool isFill);
     QWidget* makeThicknessPicker();
+    void refit();
     UIButton* toolButton(const char* name, const char* icon, const char* key);
 
     Whiteboard& m_whiteboard;

@@ -1,11 +1,14 @@
 #include "client/whiteboard/Whiteboard.h"
 
+#include "client/session/Session.h"
+#include "client/whiteboard/IDraw.h"
 #include "devserver/features/Slides.h"
 #include "tests/support/classroom/Classroom.h"
 #include "ui/session/UIMain.h"
 #include "ui/whiteboard/PageCanvas.h"
 #include "ui/whiteboard/UIWhiteBoard.h"
 
+#include <QAbstractButton>
 #include <QMouseEvent>
 
 namespace parlobox {
@@ -45,9 +48,12 @@ protected:
         return *canvas;
     }
 
-    static void send(PageCanvas& canvas, QEvent::Type type, QPointF page, Qt::MouseButtons buttons) {
+    /// `origin` is where the canvas lay on the screen when the hand set out, since a scroll moves it away.
+    static void send(PageCanvas& canvas, QEvent::Type type, QPointF page, Qt::MouseButtons buttons,
+                     std::optional<QPointF> origin = {}) {
         const QPointF at = canvas.pixelAt(page);
-        QMouseEvent event(type, at, canvas.mapTo(canvas.window(), at), canvas.mapToGlobal(at),
+        const QPointF global = origin ? *origin + at : canvas.mapToGlobal(at);
+        QMouseEvent event(type, at, canvas.mapTo(canvas.window(), at), global,
                           type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, {});
         QCoreApplication::sendEvent(&canvas, &event);
     }
@@ -55,10 +61,11 @@ protected:
     /// A drag by mouse through these points of the page.
     void draw(Participant& participant, std::initializer_list<QPointF> points) {
         PageCanvas& canvas = canvasOf(participant);
-        send(canvas, QEvent::MouseButtonPress, *points.begin(), Qt::LeftButton);
+        const QPointF origin = canvas.mapToGlobal(QPointF(0, 0));
+        send(canvas, QEvent::MouseButtonPress, *points.begin(), Qt::LeftButton, origin);
         for (const QPointF& point : points)
-            send(canvas, QEvent::MouseMove, point, Qt::LeftButton);
-        send(canvas, QEvent::MouseButtonRelease, *std::prev(points.end()), Qt::NoButton);
+            send(canvas, QEvent::MouseMove, point, Qt::LeftButton, origin);
+        send(canvas, QEvent::MouseButtonRelease, *std::prev(points.end()), Qt::NoButton, origin);
         classroom.settle();
     }
 
@@ -186,6 +193,7 @@ TEST_F(Whiteboards, APageThatFailsIsTriedOnceMoreAndThenOnRequest) {
     classroom.settle();
     EXPECT_EQ(pageRequests(1), 2);
     EXPECT_NE(bob.find<QWidget>("btnReload"), nullptr);
+    bob.screenshot("whiteboard-failed-en");
 
     bob.click("btnReload");
     ASSERT_TRUE(waitUntil([&] { return showsPage(bob); }));
@@ -211,6 +219,102 @@ TEST_F(Whiteboards, AnAttendeeDrawsOnlyWhileHeHasTheFloor) {
     EXPECT_EQ(ann.find<QWidget>("btnToolBox"), nullptr);
     draw(ann, {{300, 660}, {400, 700}});
     EXPECT_EQ(boardOf(host).whiteBoardUtil.drawing.shapeCount(), 1);
+}
+
+TEST_F(Whiteboards, TheOthersPointerMarksThePointOfThePageWhereverOneHasScrolled) {
+    auto& host = enter("host");
+    auto& ann = enter("ann");
+    WhiteBoardUtil& annCanvas = boardOf(ann).whiteBoardUtil;
+    annCanvas.scrollTo({100, 60});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(annCanvas.scrollPosition(), QPointF(100, 60));
+
+    host.whiteboard.toolbar.selectTool(tool::POINTER);
+    send(canvasOf(host), QEvent::MouseMove, {400, 300}, Qt::NoButton);
+    classroom.settle();
+
+    auto* pointer = ann.find<QWidget>("wbPointer");
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(pointer->pos(), QPoint(300, 240));
+    EXPECT_EQ(canvasOf(ann).mapTo(ann.find<UIWhiteBoard>(), canvasOf(ann).pixelAt({400, 300})).toPoint(),
+              pointer->pos());
+    EXPECT_EQ(annCanvas.drawing.shapeCount(), 0);
+}
+
+TEST_F(Whiteboards, ADragScrollsThePageForThoseWhoDoNotDrawAndNeverForThoseWhoDo) {
+    auto& host = enter("host");
+    auto& ann = enter("ann");
+    host.whiteboard.toolbar.selectTool(tool::PEN);
+    for (Participant* participant : {&host, &ann})
+        draw(*participant, {{600, 400}, {550, 370}, {500, 340}});
+
+    EXPECT_EQ(boardOf(host).whiteBoardUtil.scrollPosition(), QPointF(0, 0));
+    EXPECT_EQ(boardOf(ann).whiteBoardUtil.scrollPosition(), QPointF(100, 60));
+    EXPECT_EQ(boardOf(ann).whiteBoardUtil.drawing.shapeCount(), 1) << "the host's stroke";
+
+    // What a user without the floor keeps.
+    for (const char* name : {"btnToolBox", "btnUp", "btnDown", "btnClear", "btn_wbRubber"})
+        EXPECT_EQ(ann.find<QWidget>(name), nullptr) << name;
+    ann.click("btnActionBox");
+    for (const char* name : {"btnZoomIn", "btnActualSize", "btnZoomOut", "btnFullScreen"})
+        EXPECT_NE(ann.find<QWidget>(name), nullptr) << name;
+}
+
+TEST_F(Whiteboards, SomeoneWhoEnteredDuringPlaybackGetsAFullScreenWhiteboard) {
+    classroom.server.room(classroom.roomID).record.set("currentNavigator", "selectPlayer");
+    auto& ann = classroom.join("ann", {.withWindow = true});
+    ann.window().resize(1280, 768);
+    classroom.advance(3s);
+    ASSERT_EQ(ann.model().view.panel(), Panel::Player);
+
+    ann.session.appMenu.showWhiteBoard();
+    ann.click("btnFullScreen");
+    QCoreApplication::processEvents();
+    auto* area = ann.find<QWidget>("uiTabNavigator");
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->width(), 1280);
+    EXPECT_EQ(ann.find<QWidget>("roomName"), nullptr);
+}
+
+TEST_F(Whiteboards, TheToolsFitTheAreaInBothLanguages) {
+    for (const char* language : {"en_US", "zh_CN"}) {
+        auto& host = classroom.join("host", {.launch = QString("lang=") + language, .withWindow = true});
+        host.window().resize(1280, 768);
+        classroom.advance(3s);
+        ASSERT_TRUE(waitUntil([&] { return showsPage(host); }));
+        host.click("btnToolBox");
+        host.click("btn_wbRectangleShape");
+        draw(host, {{700, 180}, {900, 300}});
+        host.click("btn_wbPen");
+        draw(host, {{120, 230}, {220, 280}, {320, 220}, {420, 270}});
+        host.click("btn_wbColor");
+        host.screenshot(QString("whiteboard-tools-") + language);
+
+        const auto* area = host.find<QWidget>("uiTabNavigator");
+        ASSERT_NE(area, nullptr);
+        for (const QWidget* button : area->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible())
+                continue;
+            const QRect placed(button->mapTo(area, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(area->rect().contains(placed)) << button->objectName().toStdString() << " " << language;
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+        }
+        classroom.remove(host);
+    }
+}
+
+TEST_F(Whiteboards, ABoardWithoutADocumentSaysSoUntilSomethingIsDrawn) {
+    classroom.roomID = "101";
+    auto& host = classroom.join("host", {.withWindow = true});
+    host.window().resize(1280, 768);
+    classroom.advance(3s);
+    host.screenshot("whiteboard-empty-en");
+    ASSERT_NE(host.find<QWidget>("wbStatus"), nullptr);
+    EXPECT_EQ(host.find<QWidget>("btnReload"), nullptr);
+
+    host.whiteboard.toolbar.selectTool(tool::LINE);
+    draw(host, {{100, 120}, {300, 120}});
+    EXPECT_EQ(host.find<QWidget>("wbStatus"), nullptr);
 }
 
 TEST_F(Whiteboards, DrawingWorksAgainAfterAReconnection) {
