@@ -1,3 +1,4 @@
+#include "client/core/ShareFile.h"
 #include "client/whiteboard/IDraw.h"
 #include "client/whiteboard/Whiteboard.h"
 #include "devserver/features/Slides.h"
@@ -169,6 +170,44 @@ TEST_F(Boards, TheSpeakerDrawsOnBoardsThatAreBuiltWhileHeHasTheFloor) {
 
     classroom.inject("onMicDownEvent", {{"operatorType", "isServer"}, {"userID", ann.id()}});
     EXPECT_FALSE(ann.model().live.wbControlEnabled());
+}
+
+TEST_F(Boards, ADocumentOpensAtItsFirstPageForEveryoneAtTheZoomOfItsType) {
+    auto& host = enter("host");
+    auto& ann = enter("ann");
+    Object file = devserver::slideDeck(classroom.server.service());
+    for (const auto& [type, zoom] : {std::pair<const char*, double>{"pptx", FIT_WIDTH}, {"pdf", 1}}) {
+        host.whiteboard.pages.changePage(4);
+        classroom.settle();
+        host.whiteboard.openDocument(*ShareFile::parseObject(file.set("fileType", type)));
+        classroom.settle();
+        for (Participant* participant : {&host, &ann}) {
+            EXPECT_EQ(participant->model().room().wbScale(), zoom) << type;
+            ASSERT_TRUE(board(*participant).fileData());
+            EXPECT_EQ(board(*participant).fileData()->currentCount, 1) << type;
+            EXPECT_EQ(board(*participant).fileData()->filePath, slide(1)) << type;
+        }
+    }
+}
+
+TEST_F(Boards, TheHostsScrollingAndZoomAreEverybodysAndAnothersAreHisOwn) {
+    auto& host = enter("host");
+    auto& ann = enter("ann");
+    for (Participant* participant : {&host, &ann})
+        board(*participant).whiteBoardUtil.setWhiteBoardSize({800, 500});
+    ASSERT_TRUE(waitUntil([&] { return showsPage(host) && showsPage(ann); }));
+
+    board(host).whiteBoardUtil.scrollTo({200, 50});
+    classroom.settle();
+    EXPECT_EQ(board(ann).whiteBoardUtil.scrollPosition(), QPointF(200, 50));
+
+    host.whiteboard.view.changeScale(1.5);
+    classroom.settle();
+    EXPECT_EQ(board(ann).whiteBoardUtil.scale(), 1.5);
+    ann.whiteboard.view.changeScale(0.5);
+    classroom.settle();
+    EXPECT_EQ(board(ann).whiteBoardUtil.scale(), 0.5);
+    EXPECT_EQ(board(host).whiteBoardUtil.scale(), 1.5);
 }
 
 TEST_F(Boards, TheSnapshotNeverCarriesAZoomOfNothing) {

@@ -6,10 +6,12 @@
 #include "tests/support/classroom/Classroom.h"
 #include "ui/session/UIMain.h"
 #include "ui/whiteboard/PageCanvas.h"
+#include "ui/whiteboard/UITabNavigator.h"
 #include "ui/whiteboard/UIWhiteBoard.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>
+#include <QTest>
 
 namespace parlobox {
 namespace {
@@ -315,6 +317,34 @@ TEST_F(Whiteboards, ABoardWithoutADocumentSaysSoUntilSomethingIsDrawn) {
     host.whiteboard.toolbar.selectTool(tool::LINE);
     draw(host, {{100, 120}, {300, 120}});
     EXPECT_EQ(host.find<QWidget>("wbStatus"), nullptr);
+}
+
+TEST_F(Whiteboards, TheMenusTurnToAPageAndZoomTheRoom) {
+    auto& host = enter("host");
+    auto& ann = enter("ann");
+    auto* area = host.find<UITabNavigator>("uiTabNavigator");
+    ASSERT_NE(area, nullptr);
+    const auto pick = [&](const QString& text) {
+        for (QAbstractButton* row : host.window().findChildren<QAbstractButton*>())
+            if (row->isVisible() && row->text() == text)
+                return QTest::mouseClick(row, Qt::LeftButton);
+        ADD_FAILURE() << "no row " << text.toStdString();
+    };
+
+    area->showWBPageMenu(host.find<QWidget>("btnFullScreen"));
+    auto* pageMenu = host.find<QWidget>("uiWBPageMenu");
+    ASSERT_NE(pageMenu, nullptr);
+    EXPECT_EQ(pageMenu->findChildren<QAbstractButton*>().size(), devserver::SLIDE_COUNT);
+    pick("3");
+    classroom.settle();
+    EXPECT_EQ(host.find<QWidget>("uiWBPageMenu"), nullptr);
+    EXPECT_EQ(boardOf(ann).fileData()->currentCount, 3);
+
+    area->showWBScaleMenu(host.find<QWidget>("btnFullScreen"));
+    pick(host.text("Public_Scale") + ":150%");
+    classroom.settle();
+    EXPECT_EQ(ann.model().room().wbScale(), 1.5);
+    EXPECT_EQ(boardOf(ann).whiteBoardUtil.scale(), 1.5);
 }
 
 TEST_F(Whiteboards, DrawingWorksAgainAfterAReconnection) {
