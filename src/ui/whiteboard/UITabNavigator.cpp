@@ -48,10 +48,7 @@ UITabNavigator::UITabNavigator(Whiteboard& whiteboard, PopupLayer& popups, QWidg
             return boards;
         },
         [this](const std::vector<Board*>& boards) { rebuildBoards(boards); });
-    bindTo(m_qmRichTabNavigator, [this, &tabs] {
-        UIWhiteBoard* shown = boardView(tabs.shown());
-        m_qmRichTabNavigator->setCurrentWidget(shown ? static_cast<QWidget*>(shown) : m_noBoards);
-    });
+    observe(this, [&tabs] { return tabs.shown(); }, [this](const Board*) { showCurrent(); });
     // A menu built for one document must not offer the pages of the next.
     observe(
         this, [&whiteboard] { return whiteboard.pages.currentSOFile(); },
@@ -123,15 +120,19 @@ UIWhiteBoard* UITabNavigator::boardView(const Board* board) const {
 }
 
 void UITabNavigator::rebuildBoards(const std::vector<Board*>& boards) {
-    // Deleted at once: a board that has gone must not be painted or scrolled.
+    // A board that has gone must not be painted or scrolled, so its view goes at once.
     for (int index = m_qmRichTabNavigator->count() - 1; index >= 0; --index)
-        if (auto* view = qobject_cast<UIWhiteBoard*>(m_qmRichTabNavigator->widget(index)))
+        if (auto* view = qobject_cast<UIWhiteBoard*>(m_qmRichTabNavigator->widget(index));
+            view && std::ranges::find(boards, &view->board()) == boards.end())
             delete view;
-    clearLayout(*m_tabs);
     const Lang& lang = m_whiteboard.core().lang;
+    for (Board* board : boards)
+        if (!boardView(board))
+            m_qmRichTabNavigator->addWidget(new UIWhiteBoard(*board, lang));
+
+    clearLayout(*m_tabs);
     const Tabs& tabs = m_whiteboard.tabs;
     for (Board* board : boards) {
-        m_qmRichTabNavigator->addWidget(new UIWhiteBoard(*board, lang));
         // The tabs follow the room; nothing here asks for another one.
         auto* tab = new Label([&tabs, board] { return tabs.labelOf(*board); }, Label::Strong);
         tab->setObjectName("tab" + board->wbID);
@@ -146,7 +147,13 @@ void UITabNavigator::rebuildBoards(const std::vector<Board*>& boards) {
         });
         m_tabs->addWidget(tab);
     }
+    showCurrent();
     m_toolBar->raise();
+}
+
+void UITabNavigator::showCurrent() {
+    UIWhiteBoard* shown = boardView(m_whiteboard.tabs.shown());
+    m_qmRichTabNavigator->setCurrentWidget(shown ? static_cast<QWidget*>(shown) : m_noBoards);
 }
 
 void UITabNavigator::showWBPageMenu(QWidget* anchor) {

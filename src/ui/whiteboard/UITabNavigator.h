@@ -38,6 +38,7 @@ private:
     QWidget* makeBar();
     QWidget* makePageBar();
     void rebuildBoards(const std::vector<Board*>& boards);
+    void showCurrent();
     void placeToolBar();
 
     Whiteboard& m_whiteboard;

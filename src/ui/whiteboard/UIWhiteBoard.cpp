@@ -37,7 +37,7 @@ UIWhiteBoard::UIWhiteBoard(Board& board, const Lang& lang, QWidget* parent)
       m_board(board),
       m_canvas(new PageCanvas(board.whiteBoardUtil, board.strokes())),
       m_scroller(new ScrollerUtil(m_canvas)),
-      m_wbPointer(new IconView(EmbedUtil::ICO_POINTER, theme::DANGER, theme::ICON_LARGE, this)) {
+      m_wbPointer(new IconView(EmbedUtil::ICO_POINTER, theme::ACCENT, theme::ICON_LARGE, this)) {
     setObjectName("uiWhiteBoard" + board.wbID);
     m_scroller->setWidgetResizable(false);
     m_scroller->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -109,8 +109,9 @@ void UIWhiteBoard::followScrolling() {
     const auto scrolled = [&canvas, horizontal, vertical] {
         canvas.scrollTo(QPointF(horizontal->value(), vertical->value()) / canvas.scale());
     };
-    connect(horizontal, &QScrollBar::valueChanged, this, scrolled);
-    connect(vertical, &QScrollBar::valueChanged, this, scrolled);
+    // Tied to the board, which may go before this view does.
+    connect(horizontal, &QScrollBar::valueChanged, &m_board, scrolled);
+    connect(vertical, &QScrollBar::valueChanged, &m_board, scrolled);
     // The canvas is resized first, so that the scroll bars know their new range.
     bindTo(this, [&canvas, this, horizontal, vertical] {
         const QPointF wanted = canvas.scrollPosition() * canvas.scale();

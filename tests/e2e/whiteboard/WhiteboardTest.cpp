@@ -347,6 +347,28 @@ TEST_F(Whiteboards, TheMenusTurnToAPageAndZoomTheRoom) {
     EXPECT_EQ(boardOf(ann).whiteBoardUtil.scale(), 1.5);
 }
 
+TEST_F(Whiteboards, TheAreaShowsTheTabsThatTheRoomHas) {
+    auto& ann = enter("ann");
+    const auto shownBoard = [&] {
+        auto* view = ann.find<UIWhiteBoard>();
+        return view ? view->board().wbID : QString();
+    };
+    classroom.inject("addTabEvent", {{"wbCurrentTab", 0}});
+    classroom.inject("addTabEvent", {{"wbCurrentTab", 1}});
+    EXPECT_EQ(shownBoard(), "2");
+    EXPECT_NE(ann.find<QWidget>("tab1"), nullptr);
+    canvasOf(ann);
+
+    classroom.inject("deleteTabEvent", {{"wbCurrentTab", 1}});
+    EXPECT_EQ(shownBoard(), "2");
+    EXPECT_EQ(ann.find<QWidget>("tab1"), nullptr);
+    EXPECT_NE(ann.find<QWidget>("tab2"), nullptr);
+
+    classroom.inject("selectTabEvent", {{"wbCurrentTab", 0}});
+    EXPECT_EQ(shownBoard(), "0");
+    EXPECT_TRUE(waitUntil([&] { return showsPage(ann); }));
+}
+
 TEST_F(Whiteboards, DrawingWorksAgainAfterAReconnection) {
     auto& host = enter("host");
     auto& ann = enter("ann");
