@@ -276,6 +276,7 @@ TEST_F(Whiteboards, SomeoneWhoEnteredDuringPlaybackGetsAFullScreenWhiteboard) {
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->width(), 1280);
     EXPECT_EQ(ann.find<QWidget>("roomName"), nullptr);
+    ann.screenshot("whiteboard-fullscreen-en");
 }
 
 TEST_F(Whiteboards, TheToolsFitTheAreaInBothLanguages) {
