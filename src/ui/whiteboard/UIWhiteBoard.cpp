@@ -43,6 +43,8 @@ UIWhiteBoard::UIWhiteBoard(Board& board, const Lang& lang, QWidget* parent)
     m_scroller->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_scroller->setStyleSheet("QScrollArea { background: white; }");
     setLayout(column({m_scroller}, 0));
+    bindAccessibleName(m_canvas, {lang, "Public_Whiteboard"});
+    m_canvas->setFocusPolicy(Qt::ClickFocus);
     m_status = makeStatus(lang);
     placeStatus();
 

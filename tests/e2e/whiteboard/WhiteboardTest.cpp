@@ -109,6 +109,31 @@ protected:
             });
     }
 
+    /// Every button of the area lies inside it and has the room it asks for, with the boxes open.
+    void expectToolsFit(const QString& language) {
+        auto& host = classroom.join("host", {.launch = "lang=" + language, .withWindow = true});
+        host.window().resize(1280, 768);
+        classroom.advance(3s);
+        ASSERT_TRUE(waitUntil([&] { return showsPage(host); }));
+        host.click("btnToolBox");
+        host.click("btn_wbRectangleShape");
+        draw(host, {{700, 180}, {900, 300}});
+        host.click("btn_wbPen");
+        draw(host, {{120, 230}, {220, 280}, {320, 220}, {420, 270}});
+        host.click("btn_wbColor");
+        host.screenshot("whiteboard-tools-" + language);
+
+        const auto* area = host.find<QWidget>("uiTabNavigator");
+        ASSERT_NE(area, nullptr);
+        for (const QWidget* button : area->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible())
+                continue;
+            const QRect placed(button->mapTo(area, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(area->rect().contains(placed)) << button->objectName().toStdString();
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+        }
+    }
+
     std::vector<QString> m_requests;
 };
 
@@ -279,31 +304,12 @@ TEST_F(Whiteboards, SomeoneWhoEnteredDuringPlaybackGetsAFullScreenWhiteboard) {
     ann.screenshot("whiteboard-fullscreen-en");
 }
 
-TEST_F(Whiteboards, TheToolsFitTheAreaInBothLanguages) {
-    for (const char* language : {"en_US", "zh_CN"}) {
-        auto& host = classroom.join("host", {.launch = QString("lang=") + language, .withWindow = true});
-        host.window().resize(1280, 768);
-        classroom.advance(3s);
-        ASSERT_TRUE(waitUntil([&] { return showsPage(host); }));
-        host.click("btnToolBox");
-        host.click("btn_wbRectangleShape");
-        draw(host, {{700, 180}, {900, 300}});
-        host.click("btn_wbPen");
-        draw(host, {{120, 230}, {220, 280}, {320, 220}, {420, 270}});
-        host.click("btn_wbColor");
-        host.screenshot(QString("whiteboard-tools-") + language);
+TEST_F(Whiteboards, TheToolsFitTheAreaInEnglish) {
+    expectToolsFit("en_US");
+}
 
-        const auto* area = host.find<QWidget>("uiTabNavigator");
-        ASSERT_NE(area, nullptr);
-        for (const QWidget* button : area->findChildren<QAbstractButton*>()) {
-            if (!button->isVisible())
-                continue;
-            const QRect placed(button->mapTo(area, QPoint(0, 0)), button->size());
-            EXPECT_TRUE(area->rect().contains(placed)) << button->objectName().toStdString() << " " << language;
-            EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
-        }
-        classroom.remove(host);
-    }
+TEST_F(Whiteboards, TheToolsFitTheAreaInChinese) {
+    expectToolsFit("zh_CN");
 }
 
 TEST_F(Whiteboards, ABoardWithoutADocumentSaysSoUntilSomethingIsDrawn) {
