@@ -88,8 +88,10 @@ UIWBToolBar::UIWBToolBar(Whiteboard& whiteboard, const Lang& lang, QWidget* pare
     setObjectName("wbToolBar");
     QWidget* properties = makePropertyBox();
     setLayout(row({{makeStrip(), Qt::AlignTop}, {properties, Qt::AlignTop}, Stretch{}}, theme::SPACE_SMALL));
-    bindTo(this, [this, properties] {
-        properties->setVisible(m_toolbar.wbShowToolFlag() && m_toolbar.wbShowToolPropertyFlag());
+    const LiveRoom& live = whiteboard.core().model.live;
+    bindTo(this, [this, properties, &live] {
+        properties->setVisible(live.wbControlEnabled() && m_toolbar.wbShowToolFlag() &&
+                               m_toolbar.wbShowToolPropertyFlag());
         refit();
     });
 }

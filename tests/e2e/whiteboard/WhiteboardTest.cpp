@@ -239,11 +239,17 @@ TEST_F(Whiteboards, AnAttendeeDrawsOnlyWhileHeHasTheFloor) {
 
     giveFloor(ann);
     ASSERT_NE(ann.find<QWidget>("btnToolBox"), nullptr);
+    ann.click("btnToolBox");
+    // The pen was chosen before, with its box open: the first tap closes it, the second opens it again.
+    ann.click("btn_wbPen");
+    ann.click("btn_wbPen");
+    ASSERT_NE(ann.find<QWidget>("propertyBox"), nullptr);
     draw(ann, {{100, 660}, {200, 700}});
     EXPECT_EQ(boardOf(host).whiteBoardUtil.drawing.shapeCount(), 1);
 
     classroom.inject("onMicDownEvent", {{"operatorType", "isServer"}, {"userID", ann.id()}});
-    EXPECT_EQ(ann.find<QWidget>("btnToolBox"), nullptr);
+    for (const char* name : {"btnToolBox", "btn_wbPen", "propertyBox"})
+        EXPECT_EQ(ann.find<QWidget>(name), nullptr) << name;
     draw(ann, {{300, 660}, {400, 700}});
     EXPECT_EQ(boardOf(host).whiteBoardUtil.drawing.shapeCount(), 1);
 }
