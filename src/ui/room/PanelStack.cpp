@@ -7,13 +7,14 @@
 #include "ui/sharing/UIHandwrite.h"
 #include "ui/sharing/UIShareScreen.h"
 #include "ui/toolkit/Placeholder.h"
+#include "ui/whiteboard/UITabNavigator.h"
 
 namespace parlobox {
 
 namespace {
 
-QWidget* makeWhiteBoardArea(Client& client, RoomWindows&) {
-    return new Placeholder("easel", {client.core.lang, "Public_Whiteboard"});
+QWidget* makeWhiteBoardArea(Client& client, RoomWindows& windows) {
+    return new UITabNavigator(client.whiteboard, windows.popups);
 }
 
 QWidget* makeShareScreenArea(Client& client, RoomWindows& windows) {

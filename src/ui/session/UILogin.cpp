@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QRadioButton>
 
 namespace parlobox {
@@ -134,10 +135,12 @@ QLayout* UILogin::makeOptions() {
 }
 
 QLayout* UILogin::makeButtons() {
-    const auto makeButton = [this](const char* name, const char* key, UIButton::Kind kind, void (LoginForm::*login)()) {
-        auto* button = (new UIButton({m_core.lang, key}, kind))->sized(UIButton::Large)->onClick([this, login] {
+    LoginForm& form = m_session.loginForm;
+    const auto makeButton = [this, &form](const char* name, const char* key, UIButton::Kind kind,
+                                          void (LoginForm::*login)()) {
+        auto* button = (new UIButton({m_core.lang, key}, kind))->sized(UIButton::Large)->onClick([&form, login] {
             QGuiApplication::inputMethod()->hide();
-            (m_session.loginForm.*login)();
+            (form.*login)();
         });
         button->setObjectName(name);
         bindTo(button, [this, button] { button->setDisabled(m_session.entry.underWay()); });
@@ -149,6 +152,12 @@ QLayout* UILogin::makeButtons() {
         buttons->addWidget(
             makeButton("visitorLogin", "UILogin_VisitorLogin", UIButton::Secondary, &LoginForm::loginAsVisitor));
     return buttons;
+}
+
+void UILogin::hideEvent(QHideEvent* event) {
+    // The server belongs to this screen; the window would otherwise stay over the room or its password.
+    if (!event->spontaneous() && m_serverWin)
+        m_serverWin->hide();
 }
 
 void UILogin::showServerWin() {
