@@ -174,9 +174,6 @@ TEST_F(Sharing, ANewBoardCancelsThePendingStartOfTheOneBefore) {
 }
 
 TEST_F(Sharing, ASnapshotOfTheOwnBoardBecomesAPrivateFileAndOfAnothersIsAskedFor) {
-    // The room names the photo server, as a deployment's rooms do.
-    classroom.server.room("102").record.set("photographURL", classroom.server.httpUrl("/photo/upload"));
-    classroom.server.room("102").record.set("photographPath", classroom.server.httpUrl("/photo/files/"));
     Participant& host = classroom.join("host");
     Participant& ann = classroom.join("ann");
     classroom.advance(10s);
