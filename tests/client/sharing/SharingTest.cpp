@@ -1,8 +1,10 @@
 #include "client/sharing/Sharing.h"
 
 #include "client/library/Library.h"
+#include "client/streams/Streams.h"
 #include "client/wall/Wall.h"
 #include "platform/media/StreamPlayer.h"
+#include "platform/net/NetStream.h"
 #include "tests/support/classroom/Classroom.h"
 
 namespace parlobox {
@@ -71,6 +73,33 @@ TEST_F(Sharing, TheHostsScreenHidesHisCameraAndIsPlayedFourSecondsLaterUntilItCl
     classroom.advance(2s);
     EXPECT_NE(ann.wall.serverVideoView.minVideo.inStream(), nullptr);
     EXPECT_FALSE(ann.wall.serverVideoView.minVideo.hidden() == VideoView::Hidden::SoundOnly);
+}
+
+TEST_F(Sharing, TheOwnShareShowsItsTabPlaysNothingAndItsEndIsReported) {
+    classroom.server.room("102").record.set("bufferTime", 2);
+    Participant& host = classroom.join("host");
+    Participant& ann = classroom.join("ann");
+    giveFloor(ann);
+    classroom.advance(10s);
+    ASSERT_TRUE(ann.streams.localVideo.isPublishing());
+
+    shareScreen(ann, 1);
+    classroom.advance(5s);
+
+    EXPECT_EQ(ann.model().view.panel(), Panel::ShareScreen);
+    EXPECT_EQ(ann.model().live.currentShareScreenUser(), nullptr);
+    EXPECT_EQ(ann.sharing.uiShareScreen.inStream(), nullptr);
+    ASSERT_NE(host.sharing.uiShareScreen.inStream(), nullptr);
+    EXPECT_EQ(host.sharing.uiShareScreen.inStream()->bufferTime(), 2);
+
+    ann.systemLines.clear();
+    shareScreen(ann, 0);
+
+    EXPECT_EQ(ann.model().view.panel(), Panel::WhiteBoard);
+    EXPECT_FALSE(ann.model().live.shareScreenFlag());
+    EXPECT_THAT(ann.systemLines, Contains(ann.text("ScreenCapHandlerCommand_YouCancelSharing")));
+    EXPECT_TRUE(ann.streams.localVideo.isPublishing());
+    EXPECT_EQ(host.sharing.uiShareScreen.inStream(), nullptr);
 }
 
 TEST_F(Sharing, CamerasStayWhileTheRoomKeepsThemAndTheShareEndsWithItsSharer) {
