@@ -39,7 +39,11 @@ TEST_P(SharingScreens, ShowTheSharedScreenAndBothBoardsInTheRoom) {
     Participant& ann = classroom.join("ann", {.launch = "lang=" + language(), .withWindow = true});
     classroom.inject("onMicUpEvent", {{"user", recordOf(bob)}});
     classroom.advance(10s);
+    // A host who mirrors may show a tab before anything is shared in it.
+    ann.model().view.panel = Panel::ShareScreen;
     ann.screenshot("share-screen-empty-" + language());
+    ann.model().view.panel = Panel::Handwrite;
+    ann.screenshot("handwrite-empty-" + language());
 
     announce("screenCapEvent", "openScreenCap", host, 1);
     classroom.advance(5s);
