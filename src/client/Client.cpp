@@ -32,7 +32,9 @@ struct Client::Parts {
     Rollcall rollcall{core};
     Wall wall{core, streams};
     Whiteboard whiteboard{core};
-    Player player{core};
+    Player player{core, [this] {
+                      return std::make_unique<PluginPlayer>(core.http, environment.networkClock, environment.player);
+                  }};
     Files files{core, library, streams, whiteboard};
     Sharing sharing{core, library, streams, wall};
     Stage stage{core, streams, wall};

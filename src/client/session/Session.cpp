@@ -1,6 +1,7 @@
 #include "client/session/Session.h"
 
 #include "client/core/Core.h"
+#include "client/player/Player.h"
 #include "client/session/Environment.h"
 #include "client/session/Features.h"
 #include "client/session/LaunchArguments.h"
@@ -35,6 +36,8 @@ Session::Session(Core& core, const Features& features, const Environment& enviro
     connect(&startup, &Startup::finished, this, [&features] { features.whiteboard.toolbar.settings.getWBLSO(); });
     connect(&startup, &Startup::finished, this, &Session::showEntryScreen);
     connect(&portal, &Portal::liveRequested, this, &Session::enterFromPortal);
+    Player* player = &features.player;
+    connect(&portal, &Portal::demandRequested, player, [player](const QString& url) { player->playDibbling(url); });
     connect(&connections, &ConnectionChain::chatConnected, this, &Session::showRoom);
     connect(&exit, &Exit::portraitRequested, &screen, &Screen::portrait);
     connect(&exit, &Exit::clearAccountAndPassword, &loginForm, &LoginForm::clearAccountAndPassword);

@@ -23,6 +23,8 @@ struct ParticipantOptions {
     QString appFolder;
     /// Opens the window at once; otherwise Participant::window() does on first use.
     bool withWindow = false;
+    /// The media player's engine; the default plays without a sound device.
+    PluginPlayerOptions player{.useSoundDevice = false};
 };
 
 /// The machine that a participant sits at.
