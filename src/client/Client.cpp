@@ -32,8 +32,10 @@ struct Client::Parts {
     Rollcall rollcall{core};
     Wall wall{core, streams};
     Whiteboard whiteboard{core};
+    /// Media downloads last as long as the media plays, so they are kept apart from the room's requests.
+    Http mediaHttp{environment.networkClock};
     Player player{core, [this] {
-                      return std::make_unique<PluginPlayer>(core.http, environment.networkClock, environment.player);
+                      return std::make_unique<PluginPlayer>(mediaHttp, environment.networkClock, environment.player);
                   }};
     Files files{core, library, streams, whiteboard};
     Sharing sharing{core, library, streams, wall};
