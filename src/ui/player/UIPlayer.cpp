@@ -25,6 +25,10 @@ UIPlayer::UIPlayer(Player& player, ViewModel& view, PopupLayer& popups, QWidget*
     auto* notShown =
         new Placeholder("file-earmark-play", {lang, "Player_NotShownTitle"}, {lang, "Player_NotShownDetail"});
     notShown->setObjectName("playerNotShown");
+    auto* close = new UIButton({lang, "Player_CloseForRoom"});
+    close->setObjectName("closeNotShown");
+    close->withIcon("x-lg")->onClick([&player] { player.playerWindow.closePlayer(); });
+    notShown->addButton(close);
     m_boxStack->addWidget(empty);
     m_boxStack->addWidget(notShown);
     m_boxStack->addWidget(m_playerWindow);
