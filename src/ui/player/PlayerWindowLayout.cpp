@@ -159,7 +159,10 @@ QWidget* PlayerWindowLayout::makeControlBar(PlayerButtons buttons) {
         loop->onClick([&player] { player.loop(); });
         bar->addWidget(loop);
     }
-    bar->addWidget(volumeBox);
+    if (buttons.volume)
+        bar->addWidget(volumeBox);
+    else
+        delete volumeBox;
     if (buttons.fullScreen) {
         auto* full =
             new IconToggle({"fullscreen-exit", {m_lang, "Public_ExitFullScreen"}},

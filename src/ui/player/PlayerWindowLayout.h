@@ -49,8 +49,9 @@ private:
     Spinner* m_spinner;
 };
 
-/// The buttons that only the on-demand window has.
+/// The buttons in which the two players differ. The on-demand window's volume cannot be changed by the user.
 struct PlayerButtons {
+    bool volume = true;
     bool loop = false;
     bool fullScreen = false;
 };

@@ -23,7 +23,8 @@ UIDibblingWindow::UIDibblingWindow(Player& player, PopupLayer& layer)
     : PopupWindow(layer, {layer.lang(), "Player_OnDemandTitle"}),
       m_player(player),
       m_fullScreen(FullScreenUtil::of(layer)),
-      m_layout(new PlayerWindowLayout(player.dibblingWindow, layer, {.loop = true, .fullScreen = true})) {
+      m_layout(
+          new PlayerWindowLayout(player.dibblingWindow, layer, {.volume = false, .loop = true, .fullScreen = true})) {
     setObjectName("dibblingWindowLayout");
     setTitle([&player, &layer] {
         const ShareFilePtr& file = player.currentDibbling();

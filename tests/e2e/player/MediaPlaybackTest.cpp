@@ -186,7 +186,7 @@ TEST_F(MediaPlayback, WhatCannotBePlayedIsReportedOnceAndTheRoomGoesOn) {
         EXPECT_TRUE(playerOf(host).mediaPlayer().frame().isNull());
     }
 
-    // A movie is never run, nor even fetched.
+    // A movie is never run.
     open(host, "swf", serve("game.swf", clip));
     EXPECT_TRUE(host.player.swfFlag());
     EXPECT_EQ(statusOf(host).state, State::Empty);
