@@ -2,6 +2,7 @@
 
 #include "client/Client.h"
 #include "client/core/Core.h"
+#include "ui/player/UIPlayer.h"
 #include "ui/room/RoomWindows.h"
 #include "ui/toolkit/Placeholder.h"
 #include "ui/whiteboard/UITabNavigator.h"
@@ -22,8 +23,8 @@ QWidget* makeHandwriteArea(Client&, RoomWindows&) {
     return new Placeholder("pen", {});
 }
 
-QWidget* makePlayerArea(Client& client, RoomWindows&) {
-    return new Placeholder("play-btn", {client.core.lang, "UIAppMenu_Player"});
+QWidget* makePlayerArea(Client& client, RoomWindows& windows) {
+    return new UIPlayer(client.player, client.core.model.view, windows.popups);
 }
 
 } // namespace
