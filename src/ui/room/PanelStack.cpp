@@ -24,7 +24,9 @@ QWidget* makeHandwriteArea(Client&, RoomWindows&) {
 }
 
 QWidget* makePlayerArea(Client& client, RoomWindows& windows) {
-    return new UIPlayer(client.player, client.core.model.view, windows.popups);
+    auto* player = new UIPlayer(client.player, client.core.model.view, windows.popups);
+    player->setShowShareFiles([&windows] { windows.files.showShareFiles(); });
+    return player;
 }
 
 } // namespace
