@@ -3,10 +3,10 @@
 #include "client/Client.h"
 #include "client/core/Core.h"
 #include "client/sharing/Sharing.h"
+#include "ui/player/UIPlayer.h"
 #include "ui/room/RoomWindows.h"
 #include "ui/sharing/UIHandwrite.h"
 #include "ui/sharing/UIShareScreen.h"
-#include "ui/toolkit/Placeholder.h"
 #include "ui/whiteboard/UITabNavigator.h"
 
 namespace parlobox {
@@ -25,8 +25,10 @@ QWidget* makeHandwriteArea(Client& client, RoomWindows&) {
     return new UIHandwrite(client.core, client.sharing.uiHandwrite);
 }
 
-QWidget* makePlayerArea(Client& client, RoomWindows&) {
-    return new Placeholder("play-btn", {client.core.lang, "UIAppMenu_Player"});
+QWidget* makePlayerArea(Client& client, RoomWindows& windows) {
+    auto* player = new UIPlayer(client.player, client.core.model.view, windows.popups);
+    player->setShowShareFiles([&windows] { windows.files.showShareFiles(); });
+    return player;
 }
 
 } // namespace

@@ -27,6 +27,8 @@ QString pagePath(int page) {
 class Whiteboards : public ClassroomTest {
 protected:
     Whiteboards() { classroom.roomID = devserver::SLIDES_ROOM; }
+    // The filter counts into this fixture, which goes before the classroom and its server.
+    ~Whiteboards() override { classroom.server.service().http.setFilter({}); }
 
     Participant& enter(const QString& account) {
         Participant& participant = classroom.join(account, {.withWindow = true});
