@@ -102,6 +102,29 @@ TEST_F(RoomScreen, TheFloorBarOffersEachHisOwnControls) {
     EXPECT_FALSE(ann.find<QAbstractButton>("micButton")->isEnabled());
 }
 
+TEST_F(RoomScreen, TheTrainButtonReturnsTheRoomAtOnce) {
+    classroom.roomID = "201";
+    Participant& host = enter("host", "en_US");
+    Participant& ann = enter("ann", "en_US");
+    classroom.advance(3s);
+    ASSERT_EQ(ann.model().room().roomMode(), ROOM_MODE_1);
+    host.screenshot("room-discuss-host-en_US");
+
+    ann.stage.arrangement.requestTrainMode();
+    host.click("trainButton");
+    EXPECT_EQ(host.model().room().roomMode(), ROOM_MODE_0);
+    classroom.settle();
+    const List sent = classroom.server.journal().messages("changeModeEvent");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0]["roomMode"], 0);
+    EXPECT_EQ(sent[0]["operatorType"], "isServer");
+    EXPECT_EQ(ann.model().room().roomMode(), ROOM_MODE_0);
+
+    host.click("trainButton");
+    classroom.settle();
+    EXPECT_EQ(classroom.server.journal().messages("changeModeEvent").size(), 1);
+}
+
 TEST_F(RoomScreen, TheAppMenuOffersToEachWhatHeMayUse) {
     Participant& host = enter("host", "en_US");
     Participant& ann = enter("ann", "en_US");
