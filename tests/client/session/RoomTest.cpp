@@ -1,6 +1,7 @@
 #include "client/core/StringUtil.h"
 #include "client/library/Library.h"
 #include "client/session/Session.h"
+#include "client/stage/Stage.h"
 #include "client/vote/Voting.h"
 #include "tests/support/classroom/Classroom.h"
 
@@ -306,6 +307,36 @@ TEST_F(RoomState, TheFileListsStayUntilTheNextLoad) {
     classroom.login(bob, "bob");
     ASSERT_EQ(bob.state(), STATE_VIEW_ROOM);
     EXPECT_THAT(bob.library.publicShareFileList.rows(), IsEmpty());
+}
+
+TEST_F(RoomState, TheSpeakingButtonsTestTheQueueLimitEachInItsOwnWay) {
+    struct Case {
+        double roomMode;
+        bool isHost;
+        double limitQueueMicFlag, autoMic, pollingFlag;
+        bool micActs, venueActs;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {ROOM_MODE_0, false, 0, 0, 0, true, false},  {ROOM_MODE_0, false, 2, 1, 0, true, true},
+        {ROOM_MODE_0, false, nan, 1, 0, true, true}, {ROOM_MODE_0, false, 1, 1, 0, false, false},
+        {ROOM_MODE_0, true, 0, 1, 0, false, true},   {ROOM_MODE_1, false, 0, 1, 0, true, true},
+        {ROOM_MODE_1, false, 2, 1, 0, false, true},  {ROOM_MODE_1, false, nan, 1, 0, false, true},
+        {ROOM_MODE_1, false, 0, 0, 0, false, false}, {ROOM_MODE_1, true, 1, 0, 0, true, true},
+        {ROOM_MODE_1, true, 0, 1, 1, false, true},   {ROOM_MODE_2, false, 1, 1, 0, false, false},
+    };
+    for (const Case& test : cases) {
+        Participant& user = test.isHost ? host : ann;
+        user.model().roomInfo.limitQueueMicFlag = test.limitQueueMicFlag;
+        Room& room = user.model().room();
+        room.roomMode = test.roomMode;
+        room.autoMic = test.autoMic;
+        room.pollingFlag = test.pollingFlag;
+        SCOPED_TRACE(testing::Message() << "mode " << test.roomMode << (test.isHost ? " host" : " attendee")
+                                        << " limit " << test.limitQueueMicFlag << " autoMic " << test.autoMic);
+        EXPECT_EQ(user.stage.micButtonActs(), test.micActs);
+        EXPECT_EQ(user.stage.venueButtonActs(), test.venueActs);
+    }
 }
 
 } // namespace
