@@ -101,6 +101,14 @@ TEST_F(Stays, TheSecondRoomHoldsNothingOfTheFirst) {
     for (Participant* other : {&host, &bob})
         EXPECT_THAT(idsOf(other->model().live.userList), Not(Contains(ann.id())));
 
+    // Past the first room's report and end times, nothing of it reaches her where she waits.
+    const ViewState waiting = ann.state();
+    ann.systemLines.clear();
+    classroom.advance(10min);
+    EXPECT_EQ(ann.state(), waiting);
+    EXPECT_EQ(reportsOf(ann), 1);
+    EXPECT_THAT(ann.systemLines, IsEmpty());
+
     classroom.roomID = "101";
     classroom.login(ann, "ann");
     ASSERT_EQ(ann.state(), STATE_VIEW_ROOM);
@@ -118,13 +126,10 @@ TEST_F(Stays, TheSecondRoomHoldsNothingOfTheFirst) {
     EXPECT_FALSE(ann.streams.localVideo.isPublishing());
     EXPECT_FALSE(streams().names().contains(streamOf(ann)));
 
-    // Past the first room's end and report times, nothing of it acts on the second.
-    const int reports = reportsOf(ann);
-    ann.systemLines.clear();
-    classroom.advance(10min);
-    EXPECT_EQ(reportsOf(ann), reports);
+    // Nor in the second room, which asks for no report.
+    classroom.advance(2min);
+    EXPECT_EQ(reportsOf(ann), 1);
     EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
-    EXPECT_THAT(ann.systemLines, Not(Contains(ann.text("UIRoom_MeetingWillEnd", 1))));
 }
 
 } // namespace
