@@ -75,6 +75,25 @@ TEST_F(RoomState, ASnapshotClearsWhatItLeavesOutAndKeepsTheRoomWhenItHasNone) {
     EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
 }
 
+TEST_F(RoomState, TheOwnClientAnnouncesTheFloorThatASnapshotGivesIt) {
+    for (const double mode : {ROOM_MODE_0, ROOM_MODE_1}) {
+        SCOPED_TRACE(mode);
+        classroom.server.journal().clear();
+        classroom.inject("loadRoomDataEvent", {{"room", room().set("roomMode", mode)},
+                                               {"onMicUser", record(ann)},
+                                               {"roomUserList", List{record(host), record(ann)}}});
+        EXPECT_EQ(sentBy(ann, "onMicUpEvent"), 1);
+        EXPECT_EQ(sentBy(host, "onMicUpEvent"), 0);
+
+        live(ann).currentMicUser = User::parseObject(record(ann));
+        ann.self().onMic = 2;
+        classroom.inject("loadRoomDataEvent",
+                         {{"room", room().set("roomMode", mode)}, {"roomUserList", List{record(host), record(ann)}}});
+        EXPECT_EQ(live(ann).currentMicUser(), nullptr);
+        EXPECT_EQ(ann.self().onMic(), 0);
+    }
+}
+
 TEST_F(RoomState, UsersAreListedBySevenKeys) {
     classroom.inject(
         "loadRoomDataEvent",
