@@ -63,6 +63,9 @@ TEST_F(RoomScreen, FitsBothLanguagesForHostAndAttendee) {
             ASSERT_NE(participant->find<QWidget>("uiBox"), nullptr);
             EXPECT_THAT(clipped(*participant), testing::IsEmpty());
             participant->screenshot(QString("room-%1-%2").arg(role, lang));
+            participant->click("acBox");
+            EXPECT_THAT(clipped(*participant), testing::IsEmpty());
+            participant->screenshot(QString("app-menu-%1-%2").arg(role, lang));
         }
         host.session.exit.leaveRoom();
         ann.session.exit.leaveRoom();
