@@ -1,3 +1,4 @@
+#include "client/chat/Chat.h"
 #include "client/session/Session.h"
 #include "client/stage/Stage.h"
 #include "client/vote/Voting.h"
@@ -12,6 +13,8 @@
 
 namespace parlobox {
 namespace {
+
+using testing::Contains;
 
 class RoomScreen : public ClassroomTest {
 protected:
@@ -29,6 +32,15 @@ protected:
             if (button->text() == participant.text(key))
                 return button;
         return nullptr;
+    }
+
+    static QStringList openWindows(Participant& participant) {
+        QStringList open;
+        for (QWidget* widget : participant.window().findChildren<QWidget*>())
+            if (widget->isVisible() &&
+                (widget->inherits("parlobox::ResizeWindow") || widget->inherits("parlobox::PopupWindow")))
+                open.push_back(widget->metaObject()->className());
+        return open;
     }
 
     /// Texts that their labels or buttons cut short.
@@ -126,6 +138,23 @@ TEST_F(RoomScreen, TheTrainButtonReturnsTheRoomAtOnce) {
     host.click("trainButton");
     classroom.settle();
     EXPECT_EQ(classroom.server.journal().messages("changeModeEvent").size(), 1);
+}
+
+TEST_F(RoomScreen, LeavingClosesEveryWindowOfTheRoom) {
+    Participant& host = enter("host", "en_US");
+    classroom.advance(3s);
+    host.chat.show();
+    host.session.appMenu.showSettingWin();
+    host.session.appMenu.showPollingWin();
+    host.click("acBox");
+    for (const char* window :
+         {"parlobox::UIMessageWin", "parlobox::UISettingWin", "parlobox::UIPollingWin", "parlobox::UIAppMenu"})
+        ASSERT_THAT(openWindows(host), Contains(window));
+
+    host.click("exitButton");
+    classroom.settle();
+    EXPECT_NE(host.state(), STATE_VIEW_ROOM);
+    EXPECT_THAT(openWindows(host), testing::IsEmpty());
 }
 
 TEST_F(RoomScreen, TheAppMenuOffersToEachWhatHeMayUse) {
