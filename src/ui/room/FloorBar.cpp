@@ -2,6 +2,7 @@
 
 #include "client/Client.h"
 #include "client/core/Core.h"
+#include "client/stage/Stage.h"
 #include "ui/room/Controls.h"
 #include "ui/room/FloorStatus.h"
 #include "ui/room/UIRight.h"
@@ -51,6 +52,20 @@ FloorBar::FloorBar(Client& client, UIRight& rightBox)
         side->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     styleAsBar(*this, row({{status, 1}, micButton, inviteButton, filesButton, {switches, 1}}), Qt::TopEdge);
     showMicState();
+    Stage& stage = client.stage;
+    micButton->onClick([&stage] {
+        if (stage.context.room().roomMode() == ROOM_MODE_2)
+            stage.pressVenueButton();
+        else
+            stage.pressMicButton();
+    });
+    inviteButton->onClick([&stage] { stage.invite(); });
+    // A control that would do nothing for this user is not offered.
+    bindTo(this, [this, &stage] {
+        const bool venue = stage.context.room().roomMode() == ROOM_MODE_2;
+        micButton->setVisible(venue ? stage.venueButtonActs() : stage.micButtonActs());
+        inviteButton->setVisible(stage.context.self().roomAdmin() != 0);
+    });
 }
 
 void FloorBar::showMicState() {

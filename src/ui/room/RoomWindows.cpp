@@ -11,6 +11,7 @@ RoomWindows::RoomWindows(Client& client, PopupLayer& popups, QObject* parent)
       fullScreen(*new FullScreenUtil(popups)),
       streams(popups, fullScreen, client.streams),
       chat(popups, client.core, client.chat),
-      wall(popups, {client.core, client.streams, client.wall}) {}
+      wall(popups, {client.core, client.streams, client.wall}),
+      stage(popups, client.core, client.stage) {}
 
 } // namespace parlobox

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/chat/ChatWindows.h"
+#include "ui/stage/StageWindows.h"
 #include "ui/streams/StreamWindows.h"
 #include "ui/wall/WallWindows.h"
 
@@ -23,6 +24,8 @@ public:
     ChatWindows chat;
 
     WallWindows wall;
+
+    StageWindows stage;
 };
 
 } // namespace parlobox
