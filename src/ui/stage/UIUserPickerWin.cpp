@@ -37,7 +37,7 @@ UIUserPickerWin::UIUserPickerWin(PopupLayer& layer, Core& core, UserPicker& pick
     setObjectName("UIUserPickerWin");
     setTitle([this] { return m_core.lang.getString(screenOf(m_picker.roomMode()).title); });
     auto* hint = (new Label([this] { return m_core.lang.getString(screenOf(m_picker.roomMode()).hint); }, Label::Muted))
-                     ->elided();
+                     ->wrapped();
 
     auto* items = new PollingItems({picker.items(), [&picker](int index) { picker.pick(index); },
                                     [this](const PollingItem& item) { return statusOf(item); }},

@@ -62,6 +62,7 @@ TEST_F(StageWindows, TheInviteButtonOpensThePickerOfTheRoomsMode) {
     pick(host, "Bob");
     EXPECT_EQ(wallOf(bob), "Ann Bob - - - -");
     EXPECT_EQ(host.stage.picker.markedCount(), 2);
+    host.screenshot("picker-discuss");
 
     // A second press takes the user off again.
     pick(host, "Ann");
@@ -90,6 +91,7 @@ TEST_F(StageWindows, TheTrainPickerGivesAndTakesTheFloor) {
     pick(host, "Ann");
     EXPECT_TRUE(ann.wall.micVideoView.shows(ann.id()));
     EXPECT_EQ(items->model()->index(0, 0).data(Qt::AccessibleDescriptionRole), host.text("UIUserOneListWin_Speaking"));
+    host.screenshot("picker-train");
 
     pick(host, "Ann");
     ASSERT_EQ(host.alerts.size(), 1) << "Ending a turn is asked first";
