@@ -50,6 +50,18 @@ TEST_F(OnTheWall, HoldFillsTheVenueWallUpToItsLayout) {
     EXPECT_FALSE(users[9]->streams.localVideo.isPublishing());
     EXPECT_AGREED();
 
+    // From the picker, the refused row does not stay marked.
+    UserPicker& picker = host().stage.picker;
+    picker.show(ROOM_MODE_2);
+    const auto jack = std::ranges::find_if(picker.items(),
+                                           [&](const PollingItem& item) { return item.user->id() == users[9]->id(); });
+    ASSERT_NE(jack, picker.items().end());
+    picker.pick(int(jack - picker.items().begin()));
+    wait();
+    EXPECT_FALSE(jack->selectFlag);
+    EXPECT_EQ(picker.markedCount(), 9);
+    picker.close();
+
     takeOffWall(*users[4]);
     putOnWall(*users[9]);
     EXPECT_EQ(seating(*users[0]), "ann bob carol dave jack frank grace hugo iris");
