@@ -48,7 +48,7 @@ protected:
         Stage& stage = host().stage;
         const double roomMode = host().model().room().roomMode();
         Seating& seating = roomMode == ROOM_MODE_2 ? stage.venue : stage.discuss;
-        switch (below(14)) {
+        switch (below(17)) {
         case 0:
         case 1:
             who.stage.pressMicButton();
@@ -107,6 +107,24 @@ protected:
                 return "leave " + id;
             }
             return "nothing";
+        case 13: {
+            // Whole walls and drags come from elsewhere: this client never sends them.
+            List users;
+            for (Participant& each : classroom.participants()) {
+                Object user = toValue(each.self()).object();
+                if (below(2))
+                    users.push_back(user.set("videoIndex", below(8) + 1).set("pollingTime", "0"));
+            }
+            classroom.inject(roomMode == ROOM_MODE_2 ? "holdVideosEvent" : "hugVideosEvent", {{"users", users}});
+            return "whole wall";
+        }
+        case 14:
+            classroom.inject("dragVideoEvent", {{"dragUser", toValue(who.self())}, {"targetNum", below(8) + 1}});
+            return "drag " + who.id();
+        case 15:
+            classroom.server.dropVideo(who.id());
+            classroom.advance(40s);
+            return "drop video of " + who.id();
         default:
             classroom.server.dropChat(who.id());
             classroom.advance(40s);
@@ -121,7 +139,7 @@ TEST_F(RandomStage, ClientsAgreeOnTheWallAndItsStreams) {
         join(ACCOUNTS[count]);
     wait();
     QStringList done;
-    for (int step = 0; step < 2000; ++step) {
+    for (int step = 0; step < 3000; ++step) {
         done << act();
         classroom.advance(4s);
         const std::string wrong = disagreement();
