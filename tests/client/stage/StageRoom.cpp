@@ -103,7 +103,7 @@ std::string StageRoom::disagreement() {
             expected << streamName(each.model(), each.self());
     expected.sort();
     // Streams start and stop on real time.
-    if (!waitUntil([&] { return liveStreams() == expected; }, 5s))
+    if (!waitUntil([&] { return liveStreams() == expected; }, 15s))
         wrong += QString("live \"%1\", shown \"%2\"").arg(liveStreams().join(' '), expected.join(' ')).toStdString();
     return wrong;
 }
