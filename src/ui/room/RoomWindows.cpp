@@ -14,6 +14,7 @@ RoomWindows::RoomWindows(Client& client, PopupLayer& popups, QObject* parent)
       wall(popups, {client.core, client.streams, client.wall}),
       vote(popups, client.core, client.voting),
       rollcall(popups, client.core, client.rollcall),
-      files(popups, client.files, client.whiteboard) {}
+      files(popups, client.files, client.whiteboard),
+      stage(popups, client.core, client.stage) {}
 
 } // namespace parlobox
