@@ -100,10 +100,12 @@ TEST_F(StageWindows, TheTrainPickerGivesAndTakesTheFloor) {
     EXPECT_FALSE(ann.wall.micVideoView.user());
 }
 
-TEST_F(StageWindows, APlainUserIsOfferedNeitherTheInviteButtonNorAFloorButtonThatDoesNothing) {
+TEST_F(StageWindows, APlainUserIsOfferedNeitherTheInviteButtonNorAFloorButtonThatActs) {
     Participant& ann = enter("ann", "202");
     EXPECT_EQ(ann.find<QWidget>("inviteButton"), nullptr);
-    EXPECT_EQ(ann.find<QWidget>("micButton"), nullptr) << "The wall is the manager's to fill";
+    const auto* mic = ann.find<QWidget>("micButton");
+    ASSERT_NE(mic, nullptr);
+    EXPECT_FALSE(mic->isEnabled()) << "The wall is the manager's to fill";
 
     Participant& bob = enter("bob", "201");
     EXPECT_NE(bob.find<QWidget>("micButton"), nullptr);
