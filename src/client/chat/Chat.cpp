@@ -197,7 +197,8 @@ void Chat::onForbidPrivateChat(const ForbidPrivateChatNotice& notice) {
 }
 
 void Chat::loadFaces() {
-    if (!faceList().isEmpty() || faceState() == FaceState::Loading)
+    // Until some have arrived, every press asks again, even while an earlier request is under way.
+    if (!faceList().isEmpty())
         return;
     faceState = FaceState::Loading;
     m_core.proxy.call({.action = "chatfaceList", .busyCursor = true}, this,

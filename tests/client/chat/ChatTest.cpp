@@ -115,11 +115,13 @@ TEST_F(Chatting, EveryChatMessageIsAcknowledgedWithItsSerialNumber) {
         Object{{"red5Type", "messageEvent"}, {"message", Object{{"sendUserID", ann.id()}, {"messageSID", "42"}}}});
     const Value deleted =
         ann.core.bus.onRed5EventListener(Object{{"red5Type", "deleteMessageEvent"}, {"message", Object()}});
+    const Value bare = ann.core.bus.onRed5EventListener(Object{{"red5Type", "messageEvent"}});
     const Value top = ann.core.bus.onRed5EventListener(
         Object{{"red5Type", "topMessageEvent"}, {"message", Object{{"content", "x"}, {"sendUserID", "9"}}}});
 
     EXPECT_EQ(own, Value(Object{{"messageSID", "42"}}));
     EXPECT_EQ(deleted, Value(Object()));
+    EXPECT_EQ(bare, Value(Object()));
     EXPECT_EQ(top, Value(Object()));
     EXPECT_THAT(ann.chat.rows(), IsEmpty());
 }
@@ -234,6 +236,23 @@ TEST_F(Chatting, ADeletedMessageIsRemovedEverywhere) {
     EXPECT_THAT(linesOf(host), ElementsAre(Line{OTHER, "fine", "Ann"}));
     EXPECT_THAT(linesOf(ann), ElementsAre(Line{OWN, "fine", "Ann"}));
     EXPECT_THAT(linesOf(classroom.join("bob")), ElementsAre(Line{OTHER, "fine", "Ann"}));
+}
+
+TEST_F(Chatting, EmoticonsAreAskedForUntilSomeHaveArrived) {
+    auto& ann = classroom.join("ann");
+    ann.chat.loadFaces();
+    ann.chat.loadFaces();
+    classroom.settle();
+    ASSERT_FALSE(ann.chat.faceList().isEmpty());
+    ann.chat.loadFaces();
+    classroom.settle();
+
+    const auto requests = classroom.server.journal().actions("chatfaceList");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].value("lang"), "en_US");
+    EXPECT_FALSE(requests[0].contains("userID"));
+    EXPECT_FALSE(requests[0].contains("password"));
+    EXPECT_EQ(ann.chat.faceUrl(7), ann.model().config.faceDir + "7.gif");
 }
 
 TEST_F(Chatting, TheWindowKeepsAHundredLines) {
