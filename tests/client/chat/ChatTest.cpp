@@ -126,6 +126,33 @@ TEST_F(Chatting, EveryChatMessageIsAcknowledgedWithItsSerialNumber) {
     EXPECT_THAT(ann.chat.rows(), IsEmpty());
 }
 
+TEST_F(Chatting, AReceivedMessageTakesEveryFieldWithAText) {
+    auto& ann = classroom.join("ann");
+    ann.chat.clearChatContent();
+    ann.core.bus.onRed5EventListener(Object{{"red5Type", "messageEvent"},
+                                            {"message", Object{{"sendUserID", "9"},
+                                                               {"sendUserName", ""},
+                                                               {"approvalFlag", 0},
+                                                               {"autoRevertFlag", false},
+                                                               {"acceptRoomAdmin", 0},
+                                                               {"messageType", "private"},
+                                                               {"acceptUserID", "12345"},
+                                                               {"time", nullptr},
+                                                               {"content", "for someone else"},
+                                                               {"fontObj", Object{{"bold", 1}}}}}});
+
+    ASSERT_EQ(ann.chat.rows().size(), 1u);
+    const Message& shown = *ann.chat.rows().front()->message;
+    EXPECT_EQ(shown.sendUserName, "");
+    EXPECT_FALSE(shown.sendUserName.isNull());
+    EXPECT_EQ(shown.approvalFlag, 0);
+    EXPECT_EQ(shown.acceptRoomAdmin, 0);
+    EXPECT_EQ(shown.messageAction, "sayAction");
+    EXPECT_TRUE(shown.time.isNull());
+    EXPECT_EQ(shown.fontObj["bold"], 1);
+    EXPECT_EQ(ann.chat.newMessageCount(), 1);
+}
+
 TEST_F(Chatting, ALateJoinerSeesTheHistoryOnceForEachEntry) {
     auto& host = classroom.join("host");
     host.chat.sendMessage("first");
