@@ -33,6 +33,9 @@ bool isOn(const Value& flag) {
 UIMessageItem::UIMessageItem(Core& core, FacePictures& faces, ChatRowPtr row, QWidget* parent)
     : QWidget(parent), m_core(core), m_row(std::move(row)), m_text(faces, m_row->content, formatOf(core, *m_row)) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // A message's line goes by the name that its sender gave the message.
+    if (m_row->message)
+        setObjectName(m_row->message->messageRnd.str());
     setAccessibleName(m_row->message ? m_row->message->sendUserName.str() + ": " + m_row->content : m_row->content);
     if (m_row->kind == ChatRow::Kind::System)
         m_text.document().setDefaultTextOption(QTextOption(Qt::AlignHCenter));

@@ -3,6 +3,8 @@
 #include "client/session/Session.h"
 #include "tests/support/classroom/Classroom.h"
 
+#include <QRegularExpression>
+
 using namespace parlobox;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -106,6 +108,17 @@ TEST_F(Chatting, HostAndTwoAttendeesChatInBothLanguagesWithEmoticons) {
     EXPECT_EQ(received.approvalFlag, 2);
     EXPECT_GT(received.messageSID, 0);
     EXPECT_TRUE(received.sendUserKey.str().startsWith("http://"));
+
+    // The sender names each message by its time of day and a number below 10000.
+    const auto ownRow = std::ranges::find(ann.chat.rows(), OWN, &ChatRow::kind);
+    ASSERT_NE(ownRow, ann.chat.rows().end());
+    const Message& own = *(*ownRow)->message;
+    EXPECT_EQ(own.time, classroom.clock.now().toString("HH:mm:ss"));
+    const QRegularExpression name("^m(\\d\\d:\\d\\d:\\d\\d)(0|[1-9]\\d{0,3})$");
+    const QRegularExpressionMatch match = name.match(own.messageRnd.str());
+    ASSERT_TRUE(match.hasMatch()) << own.messageRnd.str().toStdString();
+    EXPECT_EQ(match.captured(1), own.time.str());
+    EXPECT_EQ(own.fontObj["size"], ann.model().font.fontSize);
 }
 
 TEST_F(Chatting, EveryChatMessageIsAcknowledgedWithItsSerialNumber) {

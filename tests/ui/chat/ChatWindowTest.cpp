@@ -96,6 +96,7 @@ TEST_F(ChatWindow, MessagesInBothLanguagesShowAsPlainTextWithTheirEmoticons) {
     EXPECT_FALSE(english.begin().begin().fragment().charFormat().font().bold());
     EXPECT_EQ(imagesIn(english), 1);
     EXPECT_EQ(shown[1]->row()->kind, ChatRow::Kind::Own);
+    EXPECT_EQ(shown[1]->objectName(), shown[1]->row()->message->messageRnd.str());
     EXPECT_TRUE(shown[1]->text().document().toPlainText().startsWith("大家好 <i>欢迎</i>"));
     EXPECT_LT(shown[0]->geometry().left() + shown[0]->textRect().left(),
               shown[1]->geometry().left() + shown[1]->textRect().left())
