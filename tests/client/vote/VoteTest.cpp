@@ -288,6 +288,13 @@ TEST_F(Votes, TheCreationWindowRefusesAndRenumbers) {
     EXPECT_EQ(ann.voting.currentVote(), nullptr);
 }
 
+TEST_F(Votes, ATitleOfBlanksIsSentAndTaken) {
+    startVote("   ", {"Yes", ""});
+    ASSERT_NE(ann.voting.currentVote(), nullptr);
+    EXPECT_EQ(ann.voting.currentVote()->voteTitle, "   ");
+    EXPECT_TRUE(ann.voting.uiVoteWin.open());
+}
+
 TEST_F(Votes, AFailedSaveSaysSoAndCanBeTriedAgain) {
     startVote("Coffee?", {"Yes", "No"});
     choose(ann, {0});
