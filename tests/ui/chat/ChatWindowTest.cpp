@@ -102,6 +102,12 @@ TEST_F(ChatWindow, MessagesInBothLanguagesShowAsPlainTextWithTheirEmoticons) {
               shown[1]->geometry().left() + shown[1]->textRect().left())
         << "The own message stands at the right";
     bob.screenshot("chat-window-zh_CN");
+    // A system line wraps a little wider than a message.
+    bob.chat.setSystemItemRenderer(
+        QString("A system line long enough to wrap at the width of a message. ").repeated(3));
+    UIMessageItem* system = bobWin->msgBox->items().back();
+    EXPECT_EQ(system->len(), int(metrics.messageWidth()));
+    EXPECT_EQ(system->text().document().textWidth(), int(metrics.messageWidth()) + int(metrics.getValue(20)));
 
     annWin->faceButton->click();
     classroom.settle();
