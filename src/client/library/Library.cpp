@@ -6,8 +6,13 @@
 namespace parlobox {
 
 Library::Library(Core& core) : m_core(core), m_handler(core, myShareFileList, publicShareFileList) {
-    connect(&core.stay, &Stay::ended, this, [this] {
-        isLoading = false;
+    // The lists outlive the stay, until the next room's load replaces them; its request ends with the stay.
+    connect(&core.stay, &Stay::ended, this, [this] { isLoading = false; });
+    // Another account must not see this one's private files, even where its room loads no lists.
+    observe(this, core.model.live.currentUser, [this](const UserPtr& user) {
+        if (!user || user->id() == m_listsOwner)
+            return;
+        m_listsOwner = user->id();
         myShareFileList.clear();
         publicShareFileList.clear();
     });

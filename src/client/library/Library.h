@@ -61,6 +61,8 @@ private:
 
     Core& m_core;
     ShareFileHandlerCommand m_handler;
+    /// The user whose lists these are.
+    Text m_listsOwner;
 };
 
 } // namespace parlobox

@@ -345,6 +345,61 @@ TEST_F(SharedFiles, ServerThatDiesInMidUploadLeavesTheClientUsable) {
     EXPECT_THAT(ann.library.publicShareFileList.rows(), SizeIs(1));
 }
 
+TEST_F(SharedFiles, ListsOutlastTheStayButNotTheAccount) {
+    ASSERT_TRUE(upload(host, writeFile("map.png", png()), true));
+    ann.session.exit.leaveRoom();
+    classroom.settle();
+    EXPECT_THAT(names(ann.library.publicShareFileList), testing::ElementsAre("map"));
+
+    auto other = std::make_shared<User>();
+    other->id = "someone-else";
+    ann.model().live.currentUser = other;
+    EXPECT_THAT(ann.library.publicShareFileList.rows(), IsEmpty());
+}
+
+/// One GET by hand, for the headers that the client's own requests never send.
+class RawGet {
+public:
+    RawGet(const QUrl& url, const QByteArray& headers = {}) {
+        m_socket.connectToHost(url.host(), quint16(url.port(80)));
+        m_socket.write("GET " + url.path(QUrl::FullyEncoded).toLatin1() + " HTTP/1.0\r\n" + headers + "\r\n");
+        QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { m_reply += m_socket.readAll(); });
+    }
+
+    bool isClosed() const { return m_socket.state() == QAbstractSocket::UnconnectedState; }
+    QByteArray body() const { return m_reply.mid(m_reply.indexOf("\r\n\r\n") + 4); }
+    const QByteArray& reply() const { return m_reply; }
+
+private:
+    QTcpSocket m_socket;
+    QByteArray m_reply;
+};
+
+TEST_F(SharedFiles, UploadedMediaComesInRangesAndAtTheMediaPace) {
+    QByteArray bytes(60000, 0);
+    for (qsizetype at = 0; at < bytes.size(); ++at)
+        bytes[at] = char(at % 251);
+    const ShareFilePtr clip = upload(host, writeFile("clip.mp4", bytes), true);
+    ASSERT_TRUE(clip);
+    const QUrl url(clip->url());
+
+    RawGet part(url, "Range: bytes=1000-1099\r\n");
+    ASSERT_TRUE(waitUntil([&] { return part.isClosed(); }));
+    EXPECT_TRUE(part.reply().startsWith("HTTP/1.1 206")) << part.reply().left(40).toStdString();
+    EXPECT_EQ(part.body(), bytes.mid(1000, 100));
+
+    // At 10000 bytes a second the file takes six seconds of the room's clock.
+    classroom.server.settings().mediaBytesPerSecond = 10000;
+    RawGet paced(url);
+    QTest::qWait(300);
+    EXPECT_LT(paced.body().size(), bytes.size() / 2);
+    ASSERT_TRUE(waitUntil([&] {
+        classroom.clock.advance(250ms);
+        return paced.isClosed();
+    }));
+    EXPECT_EQ(paced.body(), bytes);
+}
+
 /// Bytes that the client's heap holds.
 qint64 heapBytes() {
     const struct mallinfo2 info = mallinfo2();
