@@ -90,7 +90,7 @@ PhotoReply Library::readPhotoReply(const HttpReply& reply) const {
     return {Success, result, file};
 }
 
-void Library::saveUploadFile(const ShareFilePtr& file, ProxyApi::Handler onReply) {
+void Library::saveUploadFile(const ShareFilePtr& file, ProxyApi::Handler onReply, const Text& converType) {
     Form params{{"roomID", m_core.model.room().id()},
                 {"userID", file->userID()},
                 {"fileName", m_core.proxy.encodeChinese(file->fileName())},
@@ -98,8 +98,8 @@ void Library::saveUploadFile(const ShareFilePtr& file, ProxyApi::Handler onReply
                 {"url", file->url()},
                 {"count", numberToText(file->count())},
                 {"publicFile", numberToText(file->publicFile())}};
-    if (!file->converType().isNull())
-        params.set("converType", file->converType());
+    if (const Text pages = converType.isNull() ? file->converType() : converType; !pages.isNull())
+        params.set("converType", pages);
     m_core.proxy.call({.action = "saveUploadFile", .params = params, .asUser = true}, m_core.stay.scope(),
                       [file, onReply = std::move(onReply)](const ProxyReply& reply) {
                           if (reply.succeeded())

@@ -113,6 +113,9 @@ TEST_F(SharedFiles, ConvertedDocumentWithChineseNameTurnsToItsSecondPageForEvery
     EXPECT_THAT(host.toasts, testing::Contains(host.text("UIFileUploadWin_UploadComplete")));
     ASSERT_THAT(ann.library.publicShareFileList.rows(), SizeIs(1));
     EXPECT_EQ(ann.library.publicShareFileList.rows().front()->id(), file->id());
+    // The registration names the type of the page pictures.
+    ASSERT_THAT(classroom.server.journal().actions("saveUploadFile"), SizeIs(1));
+    EXPECT_EQ(classroom.server.journal().actions("saveUploadFile")[0].value("converType"), "png");
 
     host.files.openShareFile(*file);
     classroom.settle();
