@@ -18,9 +18,18 @@ constexpr int MARGIN = 100;
 
 } // namespace
 
-const PlayerPopupKind DIBBLING_WINDOW{"dibblingWindowLayout", "dibbling", &Player::dibblingWindow,
-                                      &Player::currentDibbling, false};
-const PlayerPopupKind DEMAND_PLAYER_WINDOW{"demandPlayer", "demand", &Player::demandWindow, &Player::currentDemand,
+// No control opens the on-demand window's volume.
+const PlayerPopupKind DIBBLING_WINDOW{"dibblingWindowLayout",
+                                      "dibbling",
+                                      &Player::dibblingWindow,
+                                      &Player::currentDibbling,
+                                      {.volume = false, .loop = true, .fullScreen = true},
+                                      false};
+const PlayerPopupKind DEMAND_PLAYER_WINDOW{"demandPlayer",
+                                           "demand",
+                                           &Player::demandWindow,
+                                           &Player::currentDemand,
+                                           {.volume = true, .loop = true, .fullScreen = true},
                                            true};
 
 UIDibblingWindow::UIDibblingWindow(Player& player, PopupLayer& layer, const PlayerPopupKind& kind)
@@ -28,7 +37,7 @@ UIDibblingWindow::UIDibblingWindow(Player& player, PopupLayer& layer, const Play
       m_kind(kind),
       m_window(player.*kind.window),
       m_fullScreen(FullScreenUtil::of(layer)),
-      m_layout(new PlayerWindowLayout(m_window, layer, {.volume = false, .loop = true, .fullScreen = true})) {
+      m_layout(new PlayerWindowLayout(m_window, layer, kind.buttons)) {
     setObjectName(kind.objectName);
     Observable<ShareFilePtr>& current = player.*kind.current;
     setTitle([&current, &layer] {
@@ -49,10 +58,19 @@ UIDibblingWindow::UIDibblingWindow(Player& player, PopupLayer& layer, const Play
         } else {
             if (isOwnFullScreen())
                 m_fullScreen.exitFullScreen();
+            m_layout->hideVolumeVSlider();
             hide();
         }
     });
-    bindTo(this, [this] { m_layout->setFullScreenShown(isOwnFullScreen()); });
+    bindTo(this, [this, &current] {
+        const bool isFullScreen = isOwnFullScreen();
+        m_layout->setFullScreenShown(isFullScreen);
+        // Windows stand over the overlay, and this one, emptied, would cover its own picture.
+        if (isFullScreen)
+            hide();
+        else if (current())
+            show();
+    });
 }
 
 bool UIDibblingWindow::isOwnFullScreen() const {

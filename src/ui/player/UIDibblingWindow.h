@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/ShareFile.h"
+#include "ui/player/PlayerWindowLayout.h"
 #include "ui/toolkit/PopupWindow.h"
 
 namespace parlobox {
@@ -8,7 +9,6 @@ namespace parlobox {
 class FullScreenUtil;
 class Player;
 class PlayerWindow;
-class PlayerWindowLayout;
 
 /// A player in a window of its own over whatever screen shows. It opens when its player has something to play and
 /// closes with it. Its two uses differ only in their row of this table.
@@ -18,6 +18,7 @@ struct PlayerPopupKind {
     const char* fullScreenKind;
     PlayerWindow Player::* window;
     Observable<ShareFilePtr> Player::* current;
+    PlayerButtons buttons;
     /// Whether the full-screen button does anything.
     bool fullScreenWorks;
 };

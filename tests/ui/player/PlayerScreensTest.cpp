@@ -115,10 +115,12 @@ TEST_F(PlayerScreens, ThePortalsVideoPlaysGoesFullScreenAndComesBack) {
         EXPECT_TRUE(ann.window().isFullScreen());
         EXPECT_EQ(picture->window()->size(), ann.window().size());
         EXPECT_GT(picture->width(), window->width());
+        EXPECT_FALSE(window->isVisible()) << "the emptied window would cover the picture";
         ann.screenshot(QString("demand-fullscreen-") + lang);
         ann.click("exitFullScreen");
         EXPECT_FALSE(ann.window().isFullScreen());
         EXPECT_TRUE(window->isAncestorOf(picture));
+        EXPECT_TRUE(window->isVisible());
 
         ann.click("closePlayer");
         EXPECT_FALSE(window->isVisible());
