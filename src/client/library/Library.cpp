@@ -20,7 +20,7 @@ Library::Library(Core& core) : m_core(core), m_handler(core, myShareFileList, pu
 
 void Library::listUploadFile() {
     const QmliveModelLocator& model = m_core.model;
-    if (model.webConfig.text("limitShareFile") == u"1" && model.self().roomAdmin() == 0)
+    if (model.webConfig.text("limitShareFile") == u"1" && model.self().roomAdmin() != 1)
         return;
     isLoading = true;
     m_core.proxy.call({.action = "listUploadFile", .params = {{"roomID", model.room().id()}}, .busyCursor = true},

@@ -348,6 +348,17 @@ TEST_F(SharedFiles, ServerThatDiesInMidUploadLeavesTheClientUsable) {
     EXPECT_THAT(ann.library.publicShareFileList.rows(), SizeIs(1));
 }
 
+TEST_F(SharedFiles, LimitedFilesAreListedForManagersOnly) {
+    ASSERT_TRUE(upload(host, writeFile("map.png", png()), true));
+    classroom.server.settings().config.set("limitShareFile", "1");
+    Participant& bob = classroom.join("bob");
+    Participant& manager = classroom.join("manager");
+    classroom.settle();
+
+    EXPECT_THAT(bob.library.publicShareFileList.rows(), IsEmpty());
+    EXPECT_THAT(names(manager.library.publicShareFileList), testing::ElementsAre("map"));
+}
+
 TEST_F(SharedFiles, ListsOutlastTheStayButNotTheAccount) {
     ASSERT_TRUE(upload(host, writeFile("map.png", png()), true));
     ann.session.exit.leaveRoom();
