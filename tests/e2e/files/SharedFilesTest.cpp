@@ -348,6 +348,55 @@ TEST_F(SharedFiles, ServerThatDiesInMidUploadLeavesTheClientUsable) {
     EXPECT_THAT(ann.library.publicShareFileList.rows(), SizeIs(1));
 }
 
+/// A record as the service would announce it.
+Object record(const QString& id, const QString& owner, int publicFile, const QString& fileName = "notes") {
+    return {{"id", id},
+            {"userID", owner},
+            {"fileName", fileName},
+            {"fileType", "png"},
+            {"url", "http://files.test/" + id + ".png"},
+            {"count", 1},
+            {"publicFile", publicFile}};
+}
+
+TEST_F(SharedFiles, IncomingMessagesChangeTheListsByTheirRules) {
+    const QString hostID = host.model().self().id().str();
+    const QString annID = ann.model().self().id().str();
+    const auto send = [&](const char* type, const Object& file) { classroom.inject(type, {{"shareFile", file}}); };
+    const ShareFileList& others = ann.library.publicShareFileList;
+    const ShareFileList& own = ann.library.myShareFileList;
+
+    // Another user's private file is nobody's business until it is made public.
+    send("addShareFileEvent", record("5", hostID, 0));
+    send("editShareFileEvent", record("5", hostID, 0, "renamed"));
+    EXPECT_THAT(others.rows(), IsEmpty());
+    send("publicShareFileEvent", record("5", hostID, 0));
+    ASSERT_THAT(others.rows(), SizeIs(1));
+    EXPECT_EQ(others.rows().front()->publicFile(), 1) << "stored as what it has become";
+
+    // Nothing checks for a repeated id; a private message removes the first row of it.
+    send("addShareFileEvent", record("5", hostID, 1));
+    EXPECT_THAT(others.rows(), SizeIs(2));
+    send("privateShareFileEvent", record("5", hostID, 1));
+    EXPECT_THAT(others.rows(), SizeIs(1));
+
+    // Own files stay when made private, and take their place by id, the newest first.
+    for (const char* id : {"12", "9", "100", "50"})
+        send("addShareFileEvent", record(id, annID, 1, id));
+    EXPECT_THAT(names(own), testing::ElementsAre("100", "50", "12", "9"));
+    send("privateShareFileEvent", record("12", annID, 1));
+    EXPECT_EQ(own.find("12")->publicFile(), 0);
+    send("editShareFileEvent", record("9", annID, 1, "nine"));
+    EXPECT_THAT(names(own), testing::ElementsAre("100", "50", "12", "nine"));
+
+    // A message without a file, or with an empty id, changes nothing.
+    classroom.inject("removeShareFileEvent");
+    send("removeShareFileEvent", record("", annID, 1));
+    EXPECT_THAT(own.rows(), SizeIs(4));
+    send("removeShareFileEvent", record("50", annID, 1));
+    EXPECT_THAT(names(own), testing::ElementsAre("100", "12", "nine"));
+}
+
 TEST_F(SharedFiles, LimitedFilesAreListedForManagersOnly) {
     ASSERT_TRUE(upload(host, writeFile("map.png", png()), true));
     classroom.server.settings().config.set("limitShareFile", "1");
