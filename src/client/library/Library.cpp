@@ -6,8 +6,16 @@
 namespace parlobox {
 
 Library::Library(Core& core) : m_core(core), m_handler(core, myShareFileList, publicShareFileList) {
-    // The lists outlast the stay until the next load; only the request in flight ends with it.
+    // The lists outlive the stay, until the next room's load replaces them; its request ends with the stay.
     connect(&core.stay, &Stay::ended, this, [this] { isLoading = false; });
+    // Another account must not see this one's private files, even where its room loads no lists.
+    observe(this, core.model.live.currentUser, [this](const UserPtr& user) {
+        if (!user || user->id() == m_listsOwner)
+            return;
+        m_listsOwner = user->id();
+        myShareFileList.clear();
+        publicShareFileList.clear();
+    });
 }
 
 void Library::listUploadFile() {
@@ -18,7 +26,7 @@ void Library::listUploadFile() {
         myShareFileList.clear();
         publicShareFileList.clear();
     }
-    if (model.webConfig.text("limitShareFile") == u"1" && model.self().roomAdmin() == 0)
+    if (model.webConfig.text("limitShareFile") == u"1" && model.self().roomAdmin() != 1)
         return;
     isLoading = true;
     m_core.proxy.call({.action = "listUploadFile", .params = {{"roomID", model.room().id()}}, .busyCursor = true},
@@ -88,7 +96,7 @@ PhotoReply Library::readPhotoReply(const HttpReply& reply) const {
     return {Success, result, file};
 }
 
-void Library::saveUploadFile(const ShareFilePtr& file, ProxyApi::Handler onReply) {
+void Library::saveUploadFile(const ShareFilePtr& file, ProxyApi::Handler onReply, const Text& converType) {
     Form params{{"roomID", m_core.model.room().id()},
                 {"userID", file->userID()},
                 {"fileName", m_core.proxy.encodeChinese(file->fileName())},
@@ -96,8 +104,8 @@ void Library::saveUploadFile(const ShareFilePtr& file, ProxyApi::Handler onReply
                 {"url", file->url()},
                 {"count", numberToText(file->count())},
                 {"publicFile", numberToText(file->publicFile())}};
-    if (!file->converType().isNull())
-        params.set("converType", file->converType());
+    if (const Text pages = converType.isNull() ? file->converType() : converType; !pages.isNull())
+        params.set("converType", pages);
     m_core.proxy.call({.action = "saveUploadFile", .params = params, .asUser = true}, m_core.stay.scope(),
                       [file, onReply = std::move(onReply)](const ProxyReply& reply) {
                           if (reply.succeeded())

@@ -9,13 +9,12 @@ namespace parlobox {
 Player::Player(Core& core, const MediaPlayerFactory& makeMediaPlayer)
     : playerWindow(core, ROOM_PLAYER, makeMediaPlayer()),
       dibblingWindow(core, DIBBLING_PLAYER, makeMediaPlayer()),
+      demandWindow(core, DEMAND_PLAYER, makeMediaPlayer()),
       m_core(core) {
     playerWindow.closePlayer = [this] { closeCurrentShareFile(); };
     dibblingWindow.closePlayer = [this] { closeDibbling(); };
-    connect(&core.stay, &Stay::disconnected, this, [this] {
-        if (currentDibbling())
-            closeDibbling();
-    });
+    demandWindow.closePlayer = [this] { closeDemand(); };
+    connect(&core.stay, &Stay::disconnected, this, [this] { currentDibbling = nullptr; });
     observe(this, core.model.live.currentShareFile, [this](const ShareFilePtr& file) { setShareFileListener(file); });
 }
 
@@ -66,24 +65,28 @@ void Player::closeCurrentShareFile() {
     m_core.bus.dispatch(ShareFileEvent::SHARE_FILE_REMOVE_CURRENT_EVENT, ShareFileEvent{});
 }
 
-void Player::playDibbling(const QString& url, const QString& fileName) {
-    auto file = std::make_shared<ShareFile>();
-    file->url = url;
-    file->fileName = fileName;
-    currentDibbling = file;
-    dibblingWindow.setMediaElement(std::nullopt);
-    dibblingWindow.resetBuffering();
-    dibblingWindow.startBufferTime = dibblingWindow.startInitBufferTime;
-    dibblingWindow.playerUrl = url;
-    dibblingWindow.onPlayer();
+void Player::closeDibbling() {
+    // The window leaves its media alone, and the room hears nothing of it.
+    dibblingWindow.resetSizeVideo();
+    currentDibbling = nullptr;
 }
 
-void Player::closeDibbling() {
-    dibblingWindow.resetSizeVideo();
-    dibblingWindow.setMediaElement(std::nullopt);
-    dibblingWindow.resetBuffering();
-    currentDibbling = nullptr;
-    emit hideDibblingVolumeVSlider();
+void Player::playDemand(const QString& url) {
+    auto file = std::make_shared<ShareFile>();
+    file->url = url;
+    currentDemand = file;
+    demandWindow.setMediaElement(std::nullopt);
+    demandWindow.resetBuffering();
+    demandWindow.startBufferTime = demandWindow.startInitBufferTime;
+    demandWindow.playerUrl = url;
+    demandWindow.onPlayer();
+}
+
+void Player::closeDemand() {
+    demandWindow.resetSizeVideo();
+    demandWindow.setMediaElement(std::nullopt);
+    demandWindow.resetBuffering();
+    currentDemand = nullptr;
 }
 
 } // namespace parlobox

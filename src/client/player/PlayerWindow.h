@@ -29,6 +29,8 @@ struct PlayerKind {
 
 inline constexpr PlayerKind ROOM_PLAYER{"player", 20, 32, 0, 0, true};
 inline constexpr PlayerKind DIBBLING_PLAYER{"dibbling", 10, 32, 44, 10, false};
+/// The portal's video player, which is laid out as the on-demand window.
+inline constexpr PlayerKind DEMAND_PLAYER{"demand", 10, 32, 44, 10, false};
 
 /// One media player and the buffering rule that it lays over the engine's own: when the download's lead over the
 /// play position falls short, it pauses and counts down once a second until enough has come, and demands less once

@@ -41,7 +41,7 @@ Session::Session(Core& core, const Features& features, const Environment& enviro
     connect(&startup, &Startup::finished, this, &Session::showEntryScreen);
     connect(&portal, &Portal::liveRequested, this, &Session::enterFromPortal);
     Player* player = &features.player;
-    connect(&portal, &Portal::demandRequested, player, [player](const QString& url) { player->playDibbling(url); });
+    connect(&portal, &Portal::demandRequested, player, [player](const QString& url) { player->playDemand(url); });
     connect(&connections, &ConnectionChain::chatConnected, this, &Session::showRoom);
     connect(&entry, &Entry::enteringRoom, &features.chat, &Chat::enterRoom);
     connect(&exit, &Exit::portraitRequested, &screen, &Screen::portrait);

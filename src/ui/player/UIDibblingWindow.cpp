@@ -12,22 +12,36 @@ namespace parlobox {
 
 namespace {
 
-constexpr char KIND[] = "dibbling";
 constexpr QSize LARGEST(960, 600);
 /// What the window leaves free around it.
 constexpr int MARGIN = 100;
 
 } // namespace
 
-UIDibblingWindow::UIDibblingWindow(Player& player, PopupLayer& layer)
+// No control opens the on-demand window's volume.
+const PlayerPopupKind DIBBLING_WINDOW{"dibblingWindowLayout",
+                                      "dibbling",
+                                      &Player::dibblingWindow,
+                                      &Player::currentDibbling,
+                                      {.volume = false, .loop = true, .fullScreen = true},
+                                      false};
+const PlayerPopupKind DEMAND_PLAYER_WINDOW{"demandPlayer",
+                                           "demand",
+                                           &Player::demandWindow,
+                                           &Player::currentDemand,
+                                           {.volume = true, .loop = true, .fullScreen = true},
+                                           true};
+
+UIDibblingWindow::UIDibblingWindow(Player& player, PopupLayer& layer, const PlayerPopupKind& kind)
     : PopupWindow(layer, {layer.lang(), "Player_OnDemandTitle"}),
-      m_player(player),
+      m_kind(kind),
+      m_window(player.*kind.window),
       m_fullScreen(FullScreenUtil::of(layer)),
-      m_layout(
-          new PlayerWindowLayout(player.dibblingWindow, layer, {.volume = false, .loop = true, .fullScreen = true})) {
-    setObjectName("dibblingWindowLayout");
-    setTitle([&player, &layer] {
-        const ShareFilePtr& file = player.currentDibbling();
+      m_layout(new PlayerWindowLayout(m_window, layer, kind.buttons)) {
+    setObjectName(kind.objectName);
+    Observable<ShareFilePtr>& current = player.*kind.current;
+    setTitle([&current, &layer] {
+        const ShareFilePtr& file = current();
         return file && !file->fileName().isEmpty() ? file->fileName().str()
                                                    : layer.lang().getString("Player_OnDemandTitle");
     });
@@ -35,33 +49,43 @@ UIDibblingWindow::UIDibblingWindow(Player& player, PopupLayer& layer)
     body->addWidget(m_layout);
     setBody(body, 0);
     setDraggable(true);
-    connect(m_layout, &PlayerWindowLayout::fullScreenRequested, this, &UIDibblingWindow::fullScreenVideo);
-    connect(&player, &Player::hideDibblingVolumeVSlider, m_layout, &PlayerWindowLayout::hideVolumeVSlider);
-    observe(this, player.currentDibbling, [this](const ShareFilePtr& file) {
+    if (kind.fullScreenWorks)
+        connect(m_layout, &PlayerWindowLayout::fullScreenRequested, this, &UIDibblingWindow::fullScreenVideo);
+    observe(this, current, [this](const ShareFilePtr& file) {
         if (file) {
             resetSizeVideo();
             show();
         } else {
-            if (m_fullScreen.kind == KIND)
+            if (isOwnFullScreen())
                 m_fullScreen.exitFullScreen();
+            m_layout->hideVolumeVSlider();
             hide();
         }
     });
-    bindTo(this, [this] {
-        const bool isFullScreen = m_fullScreen.isFullScreen() && m_fullScreen.kind == KIND;
+    bindTo(this, [this, &current] {
+        const bool isFullScreen = isOwnFullScreen();
         m_layout->setFullScreenShown(isFullScreen);
+        // Windows stand over the overlay, and this one, emptied, would cover its own picture.
+        if (isFullScreen)
+            hide();
+        else if (current())
+            show();
     });
 }
 
+bool UIDibblingWindow::isOwnFullScreen() const {
+    return m_fullScreen.isFullScreen() && m_fullScreen.kind == m_kind.fullScreenKind;
+}
+
 void UIDibblingWindow::dismiss() {
-    if (m_player.dibblingWindow.closePlayer)
-        m_player.dibblingWindow.closePlayer();
+    if (m_window.closePlayer)
+        m_window.closePlayer();
 }
 
 void UIDibblingWindow::fullScreenVideo() {
-    if (m_fullScreen.isFullScreen() && m_fullScreen.kind == KIND)
+    if (isOwnFullScreen())
         return m_fullScreen.exitFullScreen();
-    m_fullScreen.kind = KIND;
+    m_fullScreen.kind = m_kind.fullScreenKind;
     m_fullScreen.goFullScreen(Qt::black);
     m_fullScreen.addElement(m_layout);
 }

@@ -31,6 +31,7 @@ UIMain::UIMain(Client& client)
     resize(toInt(model.metrics.roomWidth()), toInt(model.metrics.roomHeight()));
 
     new UIDibblingWindow(client.player, *m_popups);
+    new UIDibblingWindow(client.player, *m_popups, DEMAND_PLAYER_WINDOW);
     observe(m_popups.get(), model.view.currentStateIndex, [this](ViewState state) { showScreen(state); });
     bindTo(this, [this, &model] {
         const bool isInRoom = model.view.currentStateIndex() == STATE_VIEW_ROOM;

@@ -262,8 +262,10 @@ TEST_F(Playing, TheSeekButtonsStepFromTheWholeSecond) {
         double expected;
     };
     PlayerWindow* room = &player.playerWindow;
+    // Nothing plays in the on-demand window, so the test puts a media there itself.
     PlayerWindow* dibbling = &player.dibblingWindow;
-    player.playDibbling("http://f.example/demand.mp4");
+    dibbling->playerUrl = "http://f.example/demand.mp4";
+    dibbling->onPlayer();
     for (const Case& c : {Case{room, 90, true, 100}, Case{room, 80, true, 100}, Case{room, 20, false, 0},
                           Case{room, 21, false, 1}, Case{room, 20.4, false, 0}, Case{room, 20.6, false, 1},
                           Case{dibbling, 95, true, 100}, Case{dibbling, 10, false, 0}, Case{dibbling, 11, false, 1}}) {
@@ -285,20 +287,36 @@ TEST_F(Playing, TheTipsShowMinutesAndPercent) {
     EXPECT_EQ(PlayerWindow::soundHSliderFormatFunction(1), "100");
 }
 
-TEST_F(Playing, TheOnDemandPlayerLeavesTheRoomsFileAlone) {
+TEST_F(Playing, ClosingTheOnDemandWindowTellsTheRoomNothing) {
     setFile("mp4");
     const ShareFilePtr roomFile = core.model.live.currentShareFile();
-    player.playDibbling("http://f.example/demand.mp4", "Lecture");
-    FakeMediaPlayer& demand = *engines[1];
-    ASSERT_EQ(demand.opened.size(), 1u);
-    EXPECT_EQ(demand.opened[0].url, "http://f.example/demand.mp4");
-    EXPECT_EQ(player.currentDibbling()->fileName(), "Lecture");
+    auto lecture = std::make_shared<ShareFile>();
+    player.currentDibbling = lecture;
+    FakeMediaPlayer& dibbling = *engines[1];
 
-    const int roomClosed = engine().closed;
-    const int demandClosed = demand.closed;
     player.dibblingWindow.closePlayer();
 
     EXPECT_EQ(player.currentDibbling(), nullptr);
+    EXPECT_EQ(core.model.live.currentShareFile(), roomFile);
+    EXPECT_EQ(dibbling.closed, 0) << "the window leaves its media alone";
+}
+
+TEST_F(Playing, ThePortalsVideoPlaysInAPlayerOfItsOwn) {
+    setFile("mp4");
+    const ShareFilePtr roomFile = core.model.live.currentShareFile();
+    player.playDemand("http://f.example/demand.mp4");
+    FakeMediaPlayer& demand = *engines[2];
+    ASSERT_EQ(demand.opened.size(), 1u);
+    EXPECT_EQ(demand.opened[0].url, "http://f.example/demand.mp4");
+    EXPECT_EQ(player.currentDemand()->url(), "http://f.example/demand.mp4");
+    EXPECT_EQ(player.currentDibbling(), nullptr);
+    EXPECT_TRUE(engines[1]->opened.empty());
+
+    const int roomClosed = engine().closed;
+    const int demandClosed = demand.closed;
+    player.demandWindow.closePlayer();
+
+    EXPECT_EQ(player.currentDemand(), nullptr);
     EXPECT_EQ(demand.closed, demandClosed + 1);
     EXPECT_EQ(core.model.live.currentShareFile(), roomFile);
     EXPECT_EQ(engine().closed, roomClosed);

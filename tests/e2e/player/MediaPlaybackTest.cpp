@@ -211,7 +211,7 @@ TEST_F(MediaPlayback, ThePortalsOnDemandVideoPlaysInAWindowOfItsOwn) {
     Participant& ann = classroom.launch();
     ann.session.portal.jsCallAsDemand(url);
 
-    PlayerWindow& demand = ann.player.dibblingWindow;
+    PlayerWindow& demand = ann.player.demandWindow;
     std::optional<int> first;
     EXPECT_TRUE(waitUntil([&] {
         const QImage& frame = demand.mediaPlayer().frame();
@@ -219,9 +219,10 @@ TEST_F(MediaPlayback, ThePortalsOnDemandVideoPlaysInAWindowOfItsOwn) {
         first = first ? first : number;
         return first && number && *number - *first >= 5;
     }));
-    EXPECT_NE(ann.player.currentDibbling(), nullptr);
+    EXPECT_NE(ann.player.currentDemand(), nullptr);
+    EXPECT_EQ(ann.player.currentDibbling(), nullptr) << "the on-demand window is not the portal's";
     demand.closePlayer();
-    EXPECT_EQ(ann.player.currentDibbling(), nullptr);
+    EXPECT_EQ(ann.player.currentDemand(), nullptr);
     EXPECT_EQ(demand.mediaPlayer().status().state, State::Empty);
 }
 

@@ -9,6 +9,7 @@
 #include "ui/session/UIMain.h"
 #include "ui/toolkit/Placeholder.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QTest>
 
@@ -94,35 +95,63 @@ TEST_F(PlayerScreens, TheAreaFollowsTheRoomsFileInBothLanguages) {
     }
 }
 
-TEST_F(PlayerScreens, TheOnDemandWindowPlaysGoesFullScreenAndComesBack) {
+TEST_F(PlayerScreens, ThePortalsVideoPlaysGoesFullScreenAndComesBack) {
     const QString url = serve("lecture.mp4", clip);
     for (const char* lang : {"en_US", "zh_CN"}) {
         SCOPED_TRACE(lang);
         Participant& ann = classroom.launch({.launch = QString("lang=") + lang, .withWindow = true});
         ann.window().resize(1280, 768);
         ann.session.portal.jsCallAsDemand(url);
-        auto* window = ann.find<UIDibblingWindow>();
+        auto* window = ann.find<UIDibblingWindow>("demandPlayer");
         ASSERT_NE(window, nullptr);
+        EXPECT_EQ(ann.find<UIDibblingWindow>("dibblingWindowLayout"), nullptr) << "the on-demand window stays closed";
         auto* picture = window->findChild<MediaContainer*>();
         EXPECT_TRUE(showsClip(*picture));
         QTest::mouseClick(picture, Qt::LeftButton);
         QTest::mouseClick(picture, Qt::LeftButton);
-        ann.screenshot(QString("dibbling-") + lang);
+        ann.screenshot(QString("demand-") + lang);
 
         ann.click("df");
         EXPECT_TRUE(ann.window().isFullScreen());
         EXPECT_EQ(picture->window()->size(), ann.window().size());
         EXPECT_GT(picture->width(), window->width());
-        ann.screenshot(QString("dibbling-fullscreen-") + lang);
+        EXPECT_FALSE(window->isVisible()) << "the emptied window would cover the picture";
+        ann.screenshot(QString("demand-fullscreen-") + lang);
         ann.click("exitFullScreen");
         EXPECT_FALSE(ann.window().isFullScreen());
         EXPECT_TRUE(window->isAncestorOf(picture));
+        EXPECT_TRUE(window->isVisible());
 
         ann.click("closePlayer");
         EXPECT_FALSE(window->isVisible());
-        EXPECT_EQ(ann.player.dibblingWindow.playerState(), State::Empty);
+        EXPECT_EQ(ann.player.demandWindow.playerState(), State::Empty);
         classroom.remove(ann);
     }
+}
+
+TEST_F(PlayerScreens, TheOnDemandWindowsFullScreenButtonDoesNothing) {
+    Participant& host = classroom.join("host", {.withWindow = true});
+    const QString url = serve("clip.mp4", clip);
+    open(host, "mp4", url);
+    const ShareFilePtr roomFile = host.model().live.currentShareFile();
+    ASSERT_NE(roomFile, nullptr);
+
+    // Nothing in the room opens the window; the test does.
+    host.player.currentDibbling = std::make_shared<ShareFile>();
+    auto* window = host.find<UIDibblingWindow>("dibblingWindowLayout");
+    ASSERT_TRUE(window->isVisible());
+    host.click("df");
+    EXPECT_FALSE(host.window().isFullScreen());
+    EXPECT_TRUE(window->isAncestorOf(window->findChild<MediaContainer*>()));
+
+    // The room's player has a close button too.
+    auto* close = window->findChild<QAbstractButton*>("closePlayer");
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
+    classroom.settle();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(host.player.currentDibbling(), nullptr);
+    EXPECT_EQ(host.model().live.currentShareFile(), roomFile) << "the room's file stays";
 }
 
 } // namespace
