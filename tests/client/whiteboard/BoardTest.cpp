@@ -4,7 +4,10 @@
 #include "devserver/features/Slides.h"
 #include "platform/net/NetConnection.h"
 #include "platform/net/SharedObject.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/classroom/Classroom.h"
+
+#include <QTemporaryDir>
 
 namespace parlobox {
 namespace {
@@ -215,6 +218,74 @@ TEST_F(Boards, TheSnapshotNeverCarriesAZoomOfNothing) {
     auto& ann = enter("ann");
     EXPECT_EQ(ann.model().room().wbScale(), 1);
     EXPECT_THAT(ann.whiteboard.tabs.boards(), testing::SizeIs(1));
+}
+
+TEST_F(Boards, APageTurnLocksBothButtonsForAMomentAlsoWhenItTurnsNothing) {
+    auto& host = enter("host");
+    ASSERT_TRUE(waitUntil([&] { return showsPage(host); }));
+    PageTurner& pages = host.whiteboard.pages;
+    const auto page = [&] { return pages.currentSOFile()->currentCount; };
+
+    pages.upClick();
+    classroom.advance(1s);
+    pages.downClick();
+    EXPECT_EQ(page(), 1) << "the refused tap on the first page locks as well";
+    classroom.advance(600ms);
+    pages.downClick();
+    EXPECT_EQ(page(), 2);
+    classroom.advance(1s);
+    pages.downClick();
+    EXPECT_EQ(page(), 2);
+
+    // The menu knows no lock.
+    pages.changePage(devserver::SLIDE_COUNT);
+    EXPECT_EQ(page(), devserver::SLIDE_COUNT);
+    classroom.advance(2s);
+    pages.downClick();
+    EXPECT_EQ(page(), devserver::SLIDE_COUNT);
+    classroom.settle();
+    EXPECT_EQ(board(enter("ann")).fileData()->currentCount, devserver::SLIDE_COUNT);
+}
+
+TEST_F(Boards, AMirroredScrollToTheSendersWidthTakesEveryoneToHisOwnEnd) {
+    auto& ann = enter("ann");
+    WhiteBoardUtil& canvas = board(ann).whiteBoardUtil;
+    canvas.setWhiteBoardSize({800, 500});
+    ASSERT_TRUE(waitUntil([&] { return showsPage(ann); }));
+    const auto scroll = [&](const char* operateCode, const Object& operation) {
+        classroom.inject("synchOperateEvent",
+                         {{"operateUserID", "elsewhere"}, {"operateCode", operateCode}, {"operateObj", operation}});
+        return canvas.scrollPosition();
+    };
+
+    EXPECT_EQ(scroll("wbHorizontalScrollPosition", {{"wbHX", 100}, {"wbMaxX", 640}}), QPointF(100, 0));
+    // The page is 1280 by 720.
+    EXPECT_EQ(scroll("wbHorizontalScrollPosition", {{"wbHX", 640}, {"wbMaxX", 640}}), QPointF(480, 0));
+    EXPECT_EQ(scroll("wbVerticalScrollPosition", {{"wbVY", 900}, {"wbMaxY", 900}}), QPointF(480, 220));
+    EXPECT_EQ(scroll("wbVerticalScrollPosition", {{"wbVY", 40}, {"wbMaxY", 900}}), QPointF(480, 40));
+    EXPECT_EQ(scroll("wbVerticalScrollPosition", {{"wbMaxY", 900}}), QPointF(480, 40));
+}
+
+/// A client on its own, as the host of a room whose snapshot named no board.
+TEST(BoardControl, TheHostDrawsOnTheFirstBoardThatARoomWithoutBoardsGets) {
+    ManualClock clock;
+    Random random{1};
+    QTemporaryDir stores;
+    Core core{clock, clock, random, stores.path()};
+    Whiteboard whiteboard(core);
+    auto host = std::make_shared<User>();
+    host->id = "h";
+    host->userType = BaseUser::USER_TYPE_ISSERVER;
+    core.model.live.currentUser = host;
+    core.model.live.currentRoom = std::make_shared<Room>();
+
+    whiteboard.loadRoomData(Object{{"roomWbPageList", List{}}});
+    ASSERT_FALSE(whiteboard.tabs.current());
+    EXPECT_FALSE(core.model.live.wbControlEnabled());
+
+    core.bus.onRed5EventListener(Object{{"red5Type", "addTabEvent"}, {"wbCurrentTab", 0}, {"wbTotalTab", 0}});
+    ASSERT_TRUE(whiteboard.tabs.current());
+    EXPECT_TRUE(core.model.live.wbControlEnabled());
 }
 
 } // namespace
