@@ -50,10 +50,6 @@ void Whiteboard::openDocument(const ShareFile& item) {
                     true);
 }
 
-bool Whiteboard::isFullScreen() const {
-    return m_core.model.view.fullScreenFlag() && m_core.model.view.panel() == Panel::WhiteBoard;
-}
-
 void Whiteboard::wbMid() {
     if (Board* board = tabs.current())
         board->whiteBoardUtil.setZoom(1);

@@ -88,6 +88,23 @@ TEST_F(Boards, APeerIsHeardOnlyInTheMessagesOfABoardAndOnlyWhenTheyAreWhole) {
     EXPECT_EQ(drawing.shapeCount(), 0);
 }
 
+TEST_F(Boards, AMalformedRollOutLeavesTheHostsStrokeGoing) {
+    auto& ann = enter("ann");
+    auto& bob = enter("bob");
+    SharedObject& peer = speakOn(bob);
+    const auto pen = [&](double x, double y) { return List{"wbPen", bob.id(), "isServer", x, y, 2, 1, 0, 0, 1}; };
+
+    peer.send("onDrawDown", List{"wbPen", bob.id(), "isServer", 10, 10});
+    peer.send("onDrawMove", pen(20, 20));
+    peer.send("onDrawRollOut", {5, bob.id()});
+    peer.send("onDrawMove", pen(30, 30));
+    peer.send("onDrawUp", pen(30, 30));
+    classroom.settle();
+    const std::vector<Drawing::Entry>& entries = board(ann).whiteBoardUtil.drawing.entries();
+    ASSERT_THAT(entries, testing::SizeIs(2));
+    EXPECT_EQ(entries.back().mark.to, QPointF(30, 30));
+}
+
 TEST_F(Boards, APageAtAnAddressThatIsNoWebAddressFailsAsAnyLoadWould) {
     auto& ann = enter("ann");
     auto& bob = enter("bob");
