@@ -264,6 +264,45 @@ TEST_F(Boards, APageTurnLocksBothButtonsForAMomentAlsoWhenItTurnsNothing) {
     EXPECT_EQ(board(enter("ann")).fileData()->currentCount, devserver::SLIDE_COUNT);
 }
 
+TEST_F(Boards, TheTabRequestsAskTheRoomWithinTheLimitsAndOnlyForThoseWhoMayDraw) {
+    auto& host = enter("host");
+    auto& ann = enter("ann");
+    Tabs& tabs = host.whiteboard.tabs;
+    const auto tabIDs = [](Participant& participant) {
+        QStringList ids;
+        for (const auto& board : participant.whiteboard.tabs.boards())
+            ids.append(board->wbID);
+        return ids;
+    };
+
+    tabs.deleteWBTab();
+    EXPECT_THAT(host.toasts, testing::ElementsAre(host.text("UIRoom_NotDeleteWhiteBoard")));
+    EXPECT_THAT(host.alerts, testing::IsEmpty());
+    for (int request = 0; request < WHITE_BOARD_MAX_TAB; ++request) {
+        tabs.addWBTab();
+        classroom.settle();
+    }
+    EXPECT_EQ(host.toasts.back(), host.text("UIRoom_NotExceedWhiteBoard", WHITE_BOARD_MAX_TAB));
+    EXPECT_EQ(tabIDs(ann), QStringList({"0", "1", "2"}));
+
+    ann.whiteboard.tabs.tapTab(0);
+    classroom.settle();
+    EXPECT_EQ(host.model().room().wbCurrentTab(), 2);
+    tabs.tapTab(1);
+    EXPECT_EQ(tabs.shown()->wbID, "1") << "at once";
+    classroom.settle();
+    EXPECT_EQ(ann.model().room().wbCurrentTab(), 1);
+    EXPECT_EQ(ann.whiteboard.tabs.shown()->wbID, "1");
+
+    tabs.doubleTapTab(1);
+    ASSERT_THAT(host.alerts, testing::SizeIs(1));
+    EXPECT_EQ(host.alerts.back().msg, host.text("UIRoom_SureDeleteWhiteBoard"));
+    host.alerts.back().yesResult();
+    classroom.settle();
+    EXPECT_EQ(tabIDs(ann), QStringList({"0", "2"}));
+    EXPECT_EQ(ann.whiteboard.tabs.shown()->wbID, "2");
+}
+
 TEST_F(Boards, AMirroredScrollToTheSendersWidthTakesEveryoneToHisOwnEnd) {
     auto& ann = enter("ann");
     WhiteBoardUtil& canvas = board(ann).whiteBoardUtil;
