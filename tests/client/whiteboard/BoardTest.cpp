@@ -303,6 +303,34 @@ TEST_F(Boards, TheTabRequestsAskTheRoomWithinTheLimitsAndOnlyForThoseWhoMayDraw)
     EXPECT_EQ(ann.whiteboard.tabs.shown()->wbID, "2");
 }
 
+TEST_F(Boards, TheFitModesShrinkAPageToTheBoardAndNeverEnlargeIt) {
+    auto& ann = enter("ann");
+    WhiteBoardUtil& canvas = board(ann).whiteBoardUtil;
+    ASSERT_TRUE(waitUntil([&] { return showsPage(ann); }));
+    struct Case {
+        QSize board;
+        double zoom;
+        double scale;
+    };
+    // The page is 1280 by 720.
+    const Case cases[] = {{{1000, 500}, FIT_WIDTH, 1000.0 / 1280},
+                          {{1000, 500}, FIT_PAGE, 500.0 / 720},
+                          {{2000, 1500}, FIT_WIDTH, 1},
+                          {{2000, 1500}, FIT_PAGE, 1},
+                          {{640, 1500}, FIT_PAGE, 0.5},
+                          {{640, 1500}, 2, 2}};
+    for (const Case& entry : cases) {
+        canvas.setWhiteBoardSize(entry.board);
+        canvas.setZoom(entry.zoom);
+        EXPECT_DOUBLE_EQ(canvas.scale(), entry.scale) << entry.zoom << " on " << entry.board.width();
+        EXPECT_EQ(canvas.size(), QSize(1280, 720).expandedTo(entry.board / entry.scale) * entry.scale);
+    }
+    // A screen of high density enlarges whatever the zoom gives.
+    ann.model().metrics.onresizeHandler(3600, 2160);
+    canvas.setZoom(FIT_PAGE);
+    EXPECT_DOUBLE_EQ(canvas.scale(), 0.75);
+}
+
 TEST_F(Boards, AMirroredScrollToTheSendersWidthTakesEveryoneToHisOwnEnd) {
     auto& ann = enter("ann");
     WhiteBoardUtil& canvas = board(ann).whiteBoardUtil;
