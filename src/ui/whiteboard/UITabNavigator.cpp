@@ -106,7 +106,7 @@ QWidget* UITabNavigator::makePageBar() {
         btnUp->setEnabled(several && file->currentCount > 1);
         btnDown->setEnabled(several && file->currentCount < file->count);
         pageLabel->setVisible(several);
-        pageLabel->setText(several ? QString("%1 / %2").arg(file->currentCount).arg(file->count) : QString());
+        pageLabel->setText(several ? QString("%1/%2").arg(file->currentCount).arg(file->count) : QString());
     });
     return pageBar;
 }

@@ -4,7 +4,10 @@
 #include "devserver/features/Slides.h"
 #include "platform/net/NetConnection.h"
 #include "platform/net/SharedObject.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/classroom/Classroom.h"
+
+#include <QTemporaryDir>
 
 namespace parlobox {
 namespace {
@@ -83,6 +86,23 @@ TEST_F(Boards, APeerIsHeardOnlyInTheMessagesOfABoardAndOnlyWhenTheyAreWhole) {
     peer.send("onClear", {bob.id()});
     classroom.settle();
     EXPECT_EQ(drawing.shapeCount(), 0);
+}
+
+TEST_F(Boards, AMalformedRollOutLeavesTheHostsStrokeGoing) {
+    auto& ann = enter("ann");
+    auto& bob = enter("bob");
+    SharedObject& peer = speakOn(bob);
+    const auto pen = [&](double x, double y) { return List{"wbPen", bob.id(), "isServer", x, y, 2, 1, 0, 0, 1}; };
+
+    peer.send("onDrawDown", List{"wbPen", bob.id(), "isServer", 10, 10});
+    peer.send("onDrawMove", pen(20, 20));
+    peer.send("onDrawRollOut", {5, bob.id()});
+    peer.send("onDrawMove", pen(30, 30));
+    peer.send("onDrawUp", pen(30, 30));
+    classroom.settle();
+    const std::vector<Drawing::Entry>& entries = board(ann).whiteBoardUtil.drawing.entries();
+    ASSERT_THAT(entries, testing::SizeIs(2));
+    EXPECT_EQ(entries.back().mark.to, QPointF(30, 30));
 }
 
 TEST_F(Boards, APageAtAnAddressThatIsNoWebAddressFailsAsAnyLoadWould) {
@@ -215,6 +235,141 @@ TEST_F(Boards, TheSnapshotNeverCarriesAZoomOfNothing) {
     auto& ann = enter("ann");
     EXPECT_EQ(ann.model().room().wbScale(), 1);
     EXPECT_THAT(ann.whiteboard.tabs.boards(), testing::SizeIs(1));
+}
+
+TEST_F(Boards, APageTurnLocksBothButtonsForAMomentAlsoWhenItTurnsNothing) {
+    auto& host = enter("host");
+    ASSERT_TRUE(waitUntil([&] { return showsPage(host); }));
+    PageTurner& pages = host.whiteboard.pages;
+    const auto page = [&] { return pages.currentSOFile()->currentCount; };
+
+    pages.upClick();
+    classroom.advance(1s);
+    pages.downClick();
+    EXPECT_EQ(page(), 1) << "the refused tap on the first page locks as well";
+    classroom.advance(600ms);
+    pages.downClick();
+    EXPECT_EQ(page(), 2);
+    classroom.advance(1s);
+    pages.downClick();
+    EXPECT_EQ(page(), 2);
+
+    // The menu knows no lock.
+    pages.changePage(devserver::SLIDE_COUNT);
+    EXPECT_EQ(page(), devserver::SLIDE_COUNT);
+    classroom.advance(2s);
+    pages.downClick();
+    EXPECT_EQ(page(), devserver::SLIDE_COUNT);
+    classroom.settle();
+    EXPECT_EQ(board(enter("ann")).fileData()->currentCount, devserver::SLIDE_COUNT);
+}
+
+TEST_F(Boards, TheTabRequestsAskTheRoomWithinTheLimitsAndOnlyForThoseWhoMayDraw) {
+    auto& host = enter("host");
+    auto& ann = enter("ann");
+    Tabs& tabs = host.whiteboard.tabs;
+    const auto tabIDs = [](Participant& participant) {
+        QStringList ids;
+        for (const auto& board : participant.whiteboard.tabs.boards())
+            ids.append(board->wbID);
+        return ids;
+    };
+
+    tabs.deleteWBTab();
+    EXPECT_THAT(host.toasts, testing::ElementsAre(host.text("UIRoom_NotDeleteWhiteBoard")));
+    EXPECT_THAT(host.alerts, testing::IsEmpty());
+    for (int request = 0; request < WHITE_BOARD_MAX_TAB; ++request) {
+        tabs.addWBTab();
+        classroom.settle();
+    }
+    EXPECT_EQ(host.toasts.back(), host.text("UIRoom_NotExceedWhiteBoard", WHITE_BOARD_MAX_TAB));
+    EXPECT_EQ(tabIDs(ann), QStringList({"0", "1", "2"}));
+
+    ann.whiteboard.tabs.tapTab(0);
+    classroom.settle();
+    EXPECT_EQ(host.model().room().wbCurrentTab(), 2);
+    tabs.tapTab(1);
+    EXPECT_EQ(tabs.shown()->wbID, "1") << "at once";
+    classroom.settle();
+    EXPECT_EQ(ann.model().room().wbCurrentTab(), 1);
+    EXPECT_EQ(ann.whiteboard.tabs.shown()->wbID, "1");
+
+    tabs.doubleTapTab(1);
+    ASSERT_THAT(host.alerts, testing::SizeIs(1));
+    EXPECT_EQ(host.alerts.back().msg, host.text("UIRoom_SureDeleteWhiteBoard"));
+    host.alerts.back().yesResult();
+    classroom.settle();
+    EXPECT_EQ(tabIDs(ann), QStringList({"0", "2"}));
+    EXPECT_EQ(ann.whiteboard.tabs.shown()->wbID, "2");
+}
+
+TEST_F(Boards, TheFitModesShrinkAPageToTheBoardAndNeverEnlargeIt) {
+    auto& ann = enter("ann");
+    WhiteBoardUtil& canvas = board(ann).whiteBoardUtil;
+    ASSERT_TRUE(waitUntil([&] { return showsPage(ann); }));
+    struct Case {
+        QSize board;
+        double zoom;
+        double scale;
+    };
+    // The page is 1280 by 720.
+    const Case cases[] = {{{1000, 500}, FIT_WIDTH, 1000.0 / 1280},
+                          {{1000, 500}, FIT_PAGE, 500.0 / 720},
+                          {{2000, 1500}, FIT_WIDTH, 1},
+                          {{2000, 1500}, FIT_PAGE, 1},
+                          {{640, 1500}, FIT_PAGE, 0.5},
+                          {{640, 1500}, 2, 2}};
+    for (const Case& entry : cases) {
+        canvas.setWhiteBoardSize(entry.board);
+        canvas.setZoom(entry.zoom);
+        EXPECT_DOUBLE_EQ(canvas.scale(), entry.scale) << entry.zoom << " on " << entry.board.width();
+        EXPECT_EQ(canvas.size(), QSize(1280, 720).expandedTo(entry.board / entry.scale) * entry.scale);
+    }
+    // A screen of high density enlarges whatever the zoom gives.
+    ann.model().metrics.onresizeHandler(3600, 2160);
+    canvas.setZoom(FIT_PAGE);
+    EXPECT_DOUBLE_EQ(canvas.scale(), 0.75);
+}
+
+TEST_F(Boards, AMirroredScrollToTheSendersWidthTakesEveryoneToHisOwnEnd) {
+    auto& ann = enter("ann");
+    WhiteBoardUtil& canvas = board(ann).whiteBoardUtil;
+    canvas.setWhiteBoardSize({800, 500});
+    ASSERT_TRUE(waitUntil([&] { return showsPage(ann); }));
+    const auto scroll = [&](const char* operateCode, const Object& operation) {
+        classroom.inject("synchOperateEvent",
+                         {{"operateUserID", "elsewhere"}, {"operateCode", operateCode}, {"operateObj", operation}});
+        return canvas.scrollPosition();
+    };
+
+    EXPECT_EQ(scroll("wbHorizontalScrollPosition", {{"wbHX", 100}, {"wbMaxX", 640}}), QPointF(100, 0));
+    // The page is 1280 by 720.
+    EXPECT_EQ(scroll("wbHorizontalScrollPosition", {{"wbHX", 640}, {"wbMaxX", 640}}), QPointF(480, 0));
+    EXPECT_EQ(scroll("wbVerticalScrollPosition", {{"wbVY", 900}, {"wbMaxY", 900}}), QPointF(480, 220));
+    EXPECT_EQ(scroll("wbVerticalScrollPosition", {{"wbVY", 40}, {"wbMaxY", 900}}), QPointF(480, 40));
+    EXPECT_EQ(scroll("wbVerticalScrollPosition", {{"wbMaxY", 900}}), QPointF(480, 40));
+}
+
+/// A client on its own, as the host of a room whose snapshot named no board.
+TEST(BoardControl, TheHostDrawsOnTheFirstBoardThatARoomWithoutBoardsGets) {
+    ManualClock clock;
+    Random random{1};
+    QTemporaryDir stores;
+    Core core{clock, clock, random, stores.path()};
+    Whiteboard whiteboard(core);
+    auto host = std::make_shared<User>();
+    host->id = "h";
+    host->userType = BaseUser::USER_TYPE_ISSERVER;
+    core.model.live.currentUser = host;
+    core.model.live.currentRoom = std::make_shared<Room>();
+
+    whiteboard.loadRoomData(Object{{"roomWbPageList", List{}}});
+    ASSERT_FALSE(whiteboard.tabs.current());
+    EXPECT_FALSE(core.model.live.wbControlEnabled());
+
+    core.bus.onRed5EventListener(Object{{"red5Type", "addTabEvent"}, {"wbCurrentTab", 0}, {"wbTotalTab", 0}});
+    ASSERT_TRUE(whiteboard.tabs.current());
+    EXPECT_TRUE(core.model.live.wbControlEnabled());
 }
 
 } // namespace

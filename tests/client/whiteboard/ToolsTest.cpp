@@ -169,6 +169,32 @@ TEST_F(Tools, AZoomThatWouldShowNothingIsActualSize) {
     EXPECT_EQ(canvas.scale(), 1.5);
 }
 
+TEST_F(Tools, TheFollowingPagesOfAConvertedDocumentAreFetchedAhead) {
+    const QString doc = "http://files.example/fserver/uploads/talk";
+    struct Case {
+        QString shown;
+        int count;
+        int bufferPage;
+        QStringList ahead;
+    };
+    const Case cases[] = {
+        {doc + "_3.png", 5, 0, {doc + "_4.png", doc + "_5.png"}},
+        {doc + "_3.png", 5, 1, {doc + "_4.png"}},
+        {doc + "_5.png", 5, 0, {}},
+        {doc + "_0.png", 5, 0, {}},
+        // The suffix passes in capitals, but then the number does not read.
+        {doc + "_3.PNG", 5, 0, {}},
+        {doc + "_1.png", 1, 0, {}},
+        {doc + "_3.jpg", 5, 0, {}},
+        {"", 5, 0, {}},
+    };
+    for (const Case& entry : cases) {
+        pages.bufferPage = entry.bufferPage;
+        EXPECT_EQ(pages.pagesAfter(entry.shown, entry.count, core.model.config.converType), entry.ahead)
+            << entry.shown.toStdString() << " of " << entry.count << ", " << entry.bufferPage << " ahead";
+    }
+}
+
 class ToolSettings : public Tools {
 protected:
     Toolbar toolbar{core.stores, core.lang};
