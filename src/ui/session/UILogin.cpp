@@ -134,10 +134,12 @@ QLayout* UILogin::makeOptions() {
 }
 
 QLayout* UILogin::makeButtons() {
-    const auto makeButton = [this](const char* name, const char* key, UIButton::Kind kind, void (LoginForm::*login)()) {
-        auto* button = (new UIButton({m_core.lang, key}, kind))->sized(UIButton::Large)->onClick([this, login] {
+    LoginForm& form = m_session.loginForm;
+    const auto makeButton = [this, &form](const char* name, const char* key, UIButton::Kind kind,
+                                          void (LoginForm::*login)()) {
+        auto* button = (new UIButton({m_core.lang, key}, kind))->sized(UIButton::Large)->onClick([&form, login] {
             QGuiApplication::inputMethod()->hide();
-            (m_session.loginForm.*login)();
+            (form.*login)();
         });
         button->setObjectName(name);
         bindTo(button, [this, button] { button->setDisabled(m_session.entry.underWay()); });
