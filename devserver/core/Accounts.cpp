@@ -11,6 +11,8 @@ const Account& Accounts::add(const Value& entry) {
     Object user = defaultUser();
     adoptAll(user, entry);
     user.set("password", "");
+    if (m_headImgOf && user["headImg"].toString().isEmpty())
+        user.set("headImg", m_headImgOf(user["id"].toString()));
     return m_accounts[user["account"].toString()] = {user, entry["password"].toString()};
 }
 
@@ -21,6 +23,13 @@ const Account& Accounts::addVisitor(const QString& name) {
                       {"name", name.isEmpty() ? QString("Visitor %1").arg(number) : name},
                       {"password", QUuid::createUuid().toString(QUuid::Id128)},
                       {"visitor", 1}});
+}
+
+void Accounts::setDefaultHeadImg(std::function<QString(const QString&)> headImgOf) {
+    m_headImgOf = std::move(headImgOf);
+    for (auto& [name, account] : m_accounts)
+        if (account.user["headImg"].toString().isEmpty())
+            account.user.set("headImg", m_headImgOf(account.id()));
 }
 
 const Account* Accounts::find(const QString& account) const {

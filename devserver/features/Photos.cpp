@@ -34,6 +34,13 @@ void addPhotos(Service& service) {
     const QString folder = service.dataDir + "/photos";
     service.http.route("/photo/upload", [folder](const Request& request) { return storePhoto(folder, request); });
     service.http.serveFolder("/photo/files/", folder);
+    // Clients take these from the room, where an empty value would hide the configuration's.
+    for (Room& room : service.rooms) {
+        if (room.record["photographURL"].toString().isEmpty())
+            room.record.set("photographURL", service.httpUrl("/photo/upload"));
+        if (room.record["photographPath"].toString().isEmpty())
+            room.record.set("photographPath", service.httpUrl("/photo/files/"));
+    }
 }
 
 } // namespace parlobox::devserver

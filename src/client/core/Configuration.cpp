@@ -44,8 +44,11 @@ void Configuration::applyRoomOverrides(const XmlElement& room) {
     setWebConfigValue("hugMicLimitAudio", hugMicLimitAudio);
     setWebConfigValue("ringUrl", ringUrl);
     setWebConfigValue("micRingUrl", micRingUrl);
-    setWebConfigValue("photographURL", photographURL);
-    setWebConfigValue("photographPath", photographPath);
+    // A room without a photo server of its own uses the configured one.
+    for (auto [name, field] :
+         {std::pair{"photographURL", &photographURL}, std::pair{"photographPath", &photographPath}})
+        if (!room.text(name).isEmpty())
+            *field = room.text(name);
     setWebConfigValue("hideVoteFlag", hideVoteFlag);
     setWebConfigValue("hideRollcallFlag", hideRollcallFlag);
     setWebConfigValue("hideUserList", hideUserList);

@@ -9,6 +9,7 @@
 #include "client/core/QmliveController.h"
 #include "client/core/QmliveModelLocator.h"
 #include "client/core/Stay.h"
+#include "client/core/StorageQuota.h"
 #include "client/core/Ticker.h"
 #include "platform/http/PictureLoader.h"
 #include "platform/system/Random.h"
@@ -30,6 +31,7 @@ struct Core {
     Http http;
     PictureLoader pictures{http};
     ProxyApi proxy{model, lang, http, random, notices};
+    StorageQuota storage{model, proxy, notices};
     DeviceStores stores;
     Links links{model, notices};
     QmliveController bus{model};

@@ -17,6 +17,16 @@ void Links::openUrl(const QString& url) const {
         emit m_notices.openInBrowser(QUrl(url));
 }
 
+void Links::forwardURL(const QString& url, const QString& data) const {
+    if (data.isEmpty()) {
+        openUrl(url);
+        return;
+    }
+    // A "?" in the very first place starts no query.
+    const bool hasQuery = url.indexOf('?', 1) > 0;
+    openUrl(url + (hasQuery ? '&' : '?') + data);
+}
+
 void Links::downloadUrl(const QString& url, const QString& fileName) const {
     if (m_model.currentPlatform != PLATFORM_SAVE_DIALOG)
         openUrl(url);

@@ -17,6 +17,8 @@ public:
 
     /// Ignores anything but a web address.
     void openUrl(const QString& url) const;
+    /// Opens the address with `data` as its query, added after what query it has.
+    void forwardURL(const QString& url, const QString& data = {}) const;
     void downloadUrl(const QString& url, const QString& fileName = {}) const;
 
 private:

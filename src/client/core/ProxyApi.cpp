@@ -44,6 +44,21 @@ void ProxyApi::call(const ProxyCall& call, QObject* owner, Handler onReply) {
     httpLoader(m_model.config.httpUrl, form, owner, onDone, call.method, call.busyCursor);
 }
 
+void ProxyApi::httpSaveChatProxy(const Value& message, QObject* owner) {
+    const Room& room = m_model.room();
+    if (room.saveChatFlag() == 0)
+        return;
+    Form params{{"roomID", room.id()}};
+    // Names and the content are free texts; ids and types go as they are.
+    for (const QString name : {"sendUserID", "sendUserName", "sendUserType", "acceptUserID", "acceptUserName",
+                               "acceptUserType", "content"}) {
+        const QString value = message[name].toString();
+        const bool isFreeText = name.endsWith(u"Name") || name == u"content";
+        params.set(name, isFreeText ? encodeChinese(value) : value);
+    }
+    call({"saveChat", params}, owner);
+}
+
 void ProxyApi::httpLoader(const QString& url, Form params, QObject* owner, HttpHandler onDone, HttpMethod method,
                           bool busyCursor) {
     if (busyCursor && onDone) {

@@ -51,6 +51,10 @@ public:
     void httpLoader(const QString& url, Form params, QObject* owner, HttpHandler onDone,
                     HttpMethod method = HttpMethod::Post, bool busyCursor = false);
 
+    /// Archives a chat line, unless the room keeps no chat. Nothing is told of the outcome.
+    /// `message` is the line as sent, read by the names of its fields.
+    void httpSaveChatProxy(const Value& message, QObject* owner);
+
     /// Some services decode free texts twice; `encodeChineseFlag` says so.
     QString encodeChinese(const QString& text) const;
     /// A random fraction that keeps caches out of the way.

@@ -7,6 +7,7 @@ namespace parlobox {
 
 Library::Library(Core& core) : m_core(core), m_handler(core, myShareFileList, publicShareFileList) {
     connect(&core.stay, &Stay::ended, this, [this] {
+        isLoading = false;
         myShareFileList.clear();
         publicShareFileList.clear();
     });
@@ -16,8 +17,10 @@ void Library::listUploadFile() {
     const QmliveModelLocator& model = m_core.model;
     if (model.webConfig.text("limitShareFile") == u"1" && model.self().roomAdmin() == 0)
         return;
+    isLoading = true;
     m_core.proxy.call({.action = "listUploadFile", .params = {{"roomID", model.room().id()}}, .busyCursor = true},
                       m_core.stay.scope(), [this](const ProxyReply& reply) {
+                          isLoading = false;
                           // A service may leave `result` out of a good reply; a refusal names one.
                           if (reply.succeeded() || (reply.answered() && reply.root.text("result").isEmpty()))
                               fillLists(reply.root.child("uploadFileList"));

@@ -39,6 +39,9 @@ public:
     /// The public files of the other users.
     ShareFileList publicShareFileList;
 
+    /// While the lists are being fetched at room entry.
+    Observable<bool> isLoading;
+
     /// Fills both lists, unless the configuration keeps files from this user.
     void listUploadFile();
     /// A copy of the row; null when neither list holds it.

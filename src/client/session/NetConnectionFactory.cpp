@@ -3,7 +3,26 @@
 #include "client/core/Core.h"
 #include "platform/net/NetConnection.h"
 
+#include <QUrl>
+
 namespace parlobox {
+
+namespace {
+
+/// The addresses come from the room's data, so a connection speaks only the schemes of its kind. Another address is
+/// given to the connection emptied, and fails as any unreachable one does.
+QString checked(const QString& url, std::initializer_list<const char*> schemes) {
+    const QString scheme = QUrl(url).scheme();
+    return std::ranges::any_of(schemes, [&](const char* allowed) { return scheme == QLatin1String(allowed); })
+               ? url
+               : QString();
+}
+
+QString checkedRtmp(const QString& url) {
+    return checked(url, {"rtmp", "rtmpt"});
+}
+
+} // namespace
 
 NetConnectionFactory::NetConnectionFactory(Core& core) : m_core(core) {}
 
@@ -14,23 +33,23 @@ NetConnectionFactory::~NetConnectionFactory() {
 
 NetConnection* NetConnectionFactory::createChatNetConnection(const QString& url, const StatusHandler& onStatus,
                                                              const List& args) {
-    return open(m_chat, url, onStatus, args);
+    return open(m_chat, checkedRtmp(url), onStatus, args);
 }
 
 NetConnection* NetConnectionFactory::createPublishVideoNetConnection(const QString& url, const StatusHandler& onStatus,
                                                                      const List& args) {
-    return open(m_publishVideo, url, onStatus, args);
+    return open(m_publishVideo, checkedRtmp(url), onStatus, args);
 }
 
 NetConnection* NetConnectionFactory::createVideoNetConnection(const QString& url, const StatusHandler& onStatus,
                                                               const List& args) {
-    return open(m_video, url, onStatus, args);
+    return open(m_video, checkedRtmp(url), onStatus, args);
 }
 
 NetConnection* NetConnectionFactory::createP2PNetConnection(const QString& url, const StatusHandler& onStatus) {
     m_core.model.connections.videoNetConnection = nullptr;
     m_peerToPeer.reset();
-    return open(m_peerToPeer, url, onStatus, {});
+    return open(m_peerToPeer, checked(url, {"rtmfp"}), onStatus, {});
 }
 
 NetConnection* NetConnectionFactory::open(Slot& slot, const QString& url, const StatusHandler& onStatus,

@@ -10,9 +10,12 @@ void QueueCheck::ask(std::function<void()> onPass) {
 
 void QueueCheck::askUntilPassed(std::function<void()> onPass) {
     const auto retry = [this, onPass] { askUntilPassed(onPass); };
-    request(
-        std::move(onPass), [this, retry] { m_core.clock.after(30s, m_pending.get(), retry); },
-        [this, retry] { handleFailure(retry); });
+    const auto wait = [this, retry] {
+        // The video connections have closed the tip line, and the user would otherwise wait without a word.
+        emit m_core.notices.showTips(m_core.lang.getString("Public_ConnectingInteractiveServer"), false);
+        m_core.clock.after(30s, m_pending.get(), retry);
+    };
+    request(std::move(onPass), wait, [this, retry] { handleFailure(retry); });
 }
 
 void QueueCheck::reset() {

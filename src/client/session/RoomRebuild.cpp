@@ -1,5 +1,6 @@
 #include "client/session/RoomRebuild.h"
 
+#include "client/chat/Chat.h"
 #include "client/core/Core.h"
 #include "client/library/Library.h"
 #include "client/session/Features.h"
@@ -9,6 +10,7 @@
 #include "client/session/RoomTimers.h"
 #include "client/session/Screen.h"
 #include "client/stage/Stage.h"
+#include "client/vote/Voting.h"
 #include "client/wall/Wall.h"
 #include "client/whiteboard/Whiteboard.h"
 
@@ -37,12 +39,14 @@ void RoomRebuild::reInit(const Value& snapshot) {
     if (model.self().isServer())
         m_core.mirroring.setSynchOperate(true);
     m_features.whiteboard.loadRoomData(snapshot);
+    m_features.voting.loadRoomData(snapshot);
     m_timers.startOnlineTimer();
     model.view.panel = panelOf(model.room().currentNavigator());
     m_features.library.listUploadFile();
 
     m_features.wall.reInit();
     m_features.stage.reInit(snapshot);
+    m_features.chat.showMessageList(snapshot["roomMessageList"]);
 
     m_screen.landscape();
     m_core.clock.after(3s, this, [this] { revealed = true; });

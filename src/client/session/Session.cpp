@@ -1,11 +1,14 @@
 #include "client/session/Session.h"
 
+#include "client/chat/Chat.h"
 #include "client/core/Core.h"
+#include "client/rollcall/Rollcall.h"
 #include "client/session/Environment.h"
 #include "client/session/Features.h"
 #include "client/session/LaunchArguments.h"
 #include "client/streams/Streams.h"
 #include "client/streams/VideoModes.h"
+#include "client/vote/Voting.h"
 #include "client/wall/Wall.h"
 #include "client/whiteboard/Whiteboard.h"
 
@@ -36,6 +39,7 @@ Session::Session(Core& core, const Features& features, const Environment& enviro
     connect(&startup, &Startup::finished, this, &Session::showEntryScreen);
     connect(&portal, &Portal::liveRequested, this, &Session::enterFromPortal);
     connect(&connections, &ConnectionChain::chatConnected, this, &Session::showRoom);
+    connect(&entry, &Entry::enteringRoom, &features.chat, &Chat::enterRoom);
     connect(&exit, &Exit::portraitRequested, &screen, &Screen::portrait);
     connect(&exit, &Exit::clearAccountAndPassword, &loginForm, &LoginForm::clearAccountAndPassword);
 
@@ -46,6 +50,8 @@ Session::Session(Core& core, const Features& features, const Environment& enviro
             localVideo->restartLater();
     });
     connect(&connections, &ConnectionChain::replayDue, &features.wall, &Wall::replayAfterReconnect);
+    connect(&appMenu, &AppMenu::voteRequested, &features.voting, &Voting::showVote);
+    connect(&appMenu, &AppMenu::rollcallRequested, &features.rollcall, &Rollcall::showRollcallWin);
 }
 
 void Session::doInvokeEvent(const QString& launchText) {

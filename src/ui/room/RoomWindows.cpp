@@ -10,6 +10,10 @@ RoomWindows::RoomWindows(Client& client, PopupLayer& popups, QObject* parent)
       popups(popups),
       fullScreen(*new FullScreenUtil(popups)),
       streams(popups, fullScreen, client.streams),
-      wall(popups, {client.core, client.streams, client.wall}) {}
+      chat(popups, client.core, client.chat),
+      wall(popups, {client.core, client.streams, client.wall}),
+      vote(popups, client.core, client.voting),
+      rollcall(popups, client.core, client.rollcall),
+      files(popups, client.files, client.whiteboard) {}
 
 } // namespace parlobox

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ui/chat/ChatWindows.h"
+#include "ui/rollcall/RollcallWindows.h"
+#include "ui/files/FileWindows.h"
 #include "ui/streams/StreamWindows.h"
+#include "ui/vote/VoteWindows.h"
 #include "ui/wall/WallWindows.h"
 
 #include <QObject>
@@ -19,7 +23,14 @@ public:
 
     StreamWindows streams;
 
+    ChatWindows chat;
+
     WallWindows wall;
+
+    VoteWindows vote;
+
+    RollcallWindows rollcall;
+    FileWindows files;
 };
 
 } // namespace parlobox

@@ -9,6 +9,7 @@
 #include "ui/room/RoomWindows.h"
 #include "ui/room/UIRight.h"
 #include "ui/room/UITop.h"
+#include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Layouts.h"
 #include "ui/toolkit/Placeholder.h"
 #include "ui/toolkit/PopupLayer.h"
@@ -51,6 +52,7 @@ void UIRoom::openWindowsOnRequest() {
     const AppMenu* appMenu = &m_client.session.appMenu;
 
     connect(appMenu, &AppMenu::settingsRequested, &windows->streams, &StreamWindows::showSettings);
+    floorBar->filesButton->onClick([this] { windows->files.showShareFiles(); });
 }
 
 QWidget* UIRoom::makeBody() {

@@ -1,6 +1,7 @@
 #include "ui/room/UITop.h"
 
 #include "client/Client.h"
+#include "client/chat/Chat.h"
 #include "client/core/Core.h"
 #include "client/session/Session.h"
 #include "ui/room/Controls.h"
@@ -36,6 +37,8 @@ UITop::UITop(Client& client, PopupLayer& popups, WallWindows& wallWindows)
     vlBox->onClick([this, &wallWindows] { wallWindows.showVideoLayoutMenu(vlBox); });
     v2Box->onClick([this, &wallWindows] { wallWindows.showVideosLayoutMenu(v2Box); });
     acBox->onClick([this] { showAppMenu(); });
+    chatButton->onClick([&client] { client.chat.show(); });
+    bindTo(chatButton, [this, &client] { chatButton->setCount(client.chat.newMessageCount()); });
     exitButton->onClick([&client] { client.session.exit.leaveRoom(); });
 }
 

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QRadioButton>
 
 namespace parlobox {
@@ -151,6 +152,12 @@ QLayout* UILogin::makeButtons() {
         buttons->addWidget(
             makeButton("visitorLogin", "UILogin_VisitorLogin", UIButton::Secondary, &LoginForm::loginAsVisitor));
     return buttons;
+}
+
+void UILogin::hideEvent(QHideEvent* event) {
+    // The server belongs to this screen; the window would otherwise stay over the room or its password.
+    if (!event->spontaneous() && m_serverWin)
+        m_serverWin->hide();
 }
 
 void UILogin::showServerWin() {

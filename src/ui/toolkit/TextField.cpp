@@ -60,17 +60,17 @@ void TextField::paintEvent(QPaintEvent* event) {
               isEnabled() ? theme::TEXT_MUTED : theme::TEXT_DISABLED);
 }
 
-TextArea::TextArea(const Caption& name, const Caption& placeholder, QWidget* parent) : QPlainTextEdit(parent) {
+TextBox::TextBox(const Caption& name, const Caption& placeholder, QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
     describe(this, name, placeholder);
 }
 
-void TextArea::inputMethodEvent(QInputMethodEvent* event) {
+void TextBox::inputMethodEvent(QInputMethodEvent* event) {
     m_composing = !event->preeditString().isEmpty();
     QPlainTextEdit::inputMethodEvent(event);
 }
 
-void TextArea::keyPressEvent(QKeyEvent* event) {
+void TextBox::keyPressEvent(QKeyEvent* event) {
     if (isEnter(*event) && m_composing)
         return;
     if (isEnter(*event) && m_submitsOnEnter && !(event->modifiers() & Qt::ShiftModifier))

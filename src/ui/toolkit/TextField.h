@@ -32,12 +32,12 @@ private:
     bool m_composing = false;
 };
 
-/// Several lines of input. Tab leaves it.
-class TextArea : public QPlainTextEdit {
+/// Several lines of input. Tab leaves it. (The whiteboard has a TextArea of its own.)
+class TextBox : public QPlainTextEdit {
     Q_OBJECT
 
 public:
-    explicit TextArea(const Caption& name, const Caption& placeholder = {}, QWidget* parent = nullptr);
+    explicit TextBox(const Caption& name, const Caption& placeholder = {}, QWidget* parent = nullptr);
 
     /// Makes Enter send `submitted`; Shift+Enter still starts a new line.
     void setSubmitsOnEnter(bool submits) { m_submitsOnEnter = submits; }

@@ -1,5 +1,7 @@
 #include "client/session/Session.h"
+#include "platform/net/NetConnection.h"
 #include "tests/support/classroom/Classroom.h"
+#include "ui/toolkit/UITips.h"
 
 using namespace parlobox;
 using testing::ElementsAre;
@@ -39,6 +41,31 @@ TEST_F(Connecting, OpensTheConnectionsInOrderWithTheirArguments) {
     EXPECT_EQ(ann.model().settings.videoModeHeigth(), 240);
 }
 
+TEST_F(Connecting, PeerToPeerTakesThePlaceOfBothVideoConnectionsAndTheQueue) {
+    classroom.server.settings().config.set("rtmptVideoType", "0");
+    classroom.deployment.rtmfpVideo = classroom.server.rtmfpUrl();
+    auto& ann = classroom.join("ann");
+    ASSERT_EQ(ann.state(), STATE_VIEW_ROOM);
+    const NetConnection* peerToPeer = ann.model().connections.videoNetConnection;
+    ASSERT_NE(peerToPeer, nullptr);
+    EXPECT_EQ(peerToPeer->uri(), classroom.server.rtmfpUrl() + ann.model().webConfig.text("developID"));
+
+    QStringList steps = journal.names();
+    steps.removeIf([](const QString& step) { return step.endsWith("Event") || step == "version"; });
+    EXPECT_THAT(steps.first(4), ElementsAre("appData", "login", "roomInfo", "chat"));
+    EXPECT_THAT(steps, testing::Not(testing::Contains("queueCnt")));
+    const Value peerID = journal.connects("chat").at(0).args[0]["peerID"];
+    EXPECT_EQ(peerID, Value(peerToPeer->nearID()));
+    EXPECT_FALSE(peerToPeer->nearID().isEmpty());
+
+    ann.session.connections.videoDisconnect();
+    EXPECT_FALSE(ann.model().connections.videoConnectOK());
+    classroom.advance(6s);
+    ASSERT_TRUE(waitUntil([&] { return ann.model().connections.videoConnectOK(); }));
+    EXPECT_EQ(journal.connects("chat").size(), 1);
+    EXPECT_THAT(journal.connects("video"), IsEmpty());
+}
+
 TEST(QueueCheck, PassesOnlyBelowBothLimits) {
     const std::pair<const char*, bool> cases[] = {{"7|799", true},   {"8|0", false}, {"0|800", false},
                                                   {" 3|12\n", true}, {"5", true},    {"busy", true}};
@@ -48,8 +75,11 @@ TEST(QueueCheck, PassesOnlyBelowBothLimits) {
 
 TEST_F(Connecting, AFullQueueIsAskedAgainAfterThirtySeconds) {
     classroom.server.settings().queueReply = "8|0";
-    auto& ann = classroom.join("ann");
+    auto& ann = classroom.join("ann", {.withWindow = true});
     classroom.server.settings().queueReply = "0|0";
+    ann.screenshot("queue-full");
+    ASSERT_NE(ann.find<UITips>(), nullptr);
+    EXPECT_EQ(ann.find<UITips>()->tipsSubject(), ann.text("Public_ConnectingInteractiveServer"));
 
     classroom.advance(29s);
     EXPECT_THAT(journal.connects("chat"), IsEmpty());
@@ -145,6 +175,17 @@ TEST_F(Connecting, TimersOfTheLastStayDoNotBypassTheRoomPassword) {
 
     EXPECT_EQ(ann.state(), STATE_VIEW_ROOMPASSWORD);
     EXPECT_THAT(journal.connects(), IsEmpty());
+}
+
+TEST_F(Connecting, EachConnectionSpeaksOnlyTheSchemesOfItsKind) {
+    // The rendezvous service would accept any connect, and the room would then seem to be entered.
+    classroom.server.room("101").record.set("rtmptChat", classroom.server.rtmfpUrl());
+    auto& ann = classroom.join("ann");
+    classroom.advance(13s);
+
+    EXPECT_NE(ann.state(), STATE_VIEW_ROOM);
+    EXPECT_FALSE(ann.model().connections.chatConnectOK());
+    EXPECT_TRUE(ann.model().connections.videoConnectOK());
 }
 
 TEST_F(Connecting, RoomMessagesNeverCarryThePassword) {

@@ -3,6 +3,7 @@
 #include "tests/support/classroom/Classroom.h"
 
 #include <QDirIterator>
+#include <QLoggingCategory>
 
 using namespace parlobox;
 using testing::ElementsAre;
@@ -19,6 +20,11 @@ protected:
             respond(devserver::Response::text(body));
             return true;
         });
+    }
+
+    static bool write(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
     }
 
     static DeviceFacts phone(const char* runtime) {
@@ -116,6 +122,7 @@ TEST_F(Entering, StartUpSaysWhyItStoppedAndCanBeTriedAgain) {
     const QTemporaryDir folder;
     auto& ann = classroom.launch({.appFolder = folder.path()});
     EXPECT_TRUE(ann.session.startup.failure().contains("webConfig.xml"));
+    ann.screenshot("startup-failed");
 
     ASSERT_TRUE(classroom.server.writeAppDir(folder.path()));
     answer("appData",
@@ -129,6 +136,43 @@ TEST_F(Entering, StartUpSaysWhyItStoppedAndCanBeTriedAgain) {
     classroom.settle();
     EXPECT_EQ(ann.state(), STATE_VIEW_LOGIN);
     EXPECT_EQ(ann.core.lang.current(), "en_US");
+}
+
+QStringList logged;
+
+TEST_F(Entering, ADamagedLanguageFileOrAnUnreadableReplyStopsStartUpWithItsReason) {
+    const QTemporaryDir folder;
+    ASSERT_TRUE(classroom.server.writeAppDir(folder.path()));
+    const QString english = folder.filePath("lang/en_US/en_US.xml");
+    const QByteArray intact = readFile(english);
+    ASSERT_FALSE(intact.isEmpty());
+    ASSERT_TRUE(write(english, "<lang value=\"en_US\"><node"));
+
+    auto& ann = classroom.launch({.appFolder = folder.path()});
+    EXPECT_TRUE(ann.session.startup.failure().contains("en_US.xml")) << ann.session.startup.failure().toStdString();
+
+    ASSERT_TRUE(write(english, intact));
+    answer("appData", "<html>Bad gateway</html>");
+    ann.click("UIInitialize_Retry");
+    classroom.settle();
+    EXPECT_EQ(ann.session.startup.failure(), ann.text("Public_LoadFault"));
+    ann.screenshot("startup-no-application-data");
+    EXPECT_EQ(ann.state(), STATE_VIEW_INITIALIZE);
+}
+
+TEST_F(Entering, TheConfigurationIsLoggedWithoutItsSecret) {
+    classroom.server.settings().config.set("developID", "5ec4e7000000000000000000-000000000000");
+    QLoggingCategory::setFilterRules("parlobox.config.debug=true");
+    const auto previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { logged.append(text); });
+    classroom.launch();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules({});
+
+    const QString lines = logged.join('\n');
+    EXPECT_TRUE(lines.contains("<http_url>")) << lines.toStdString();
+    EXPECT_TRUE(lines.contains("<developID>(hidden)</developID>"));
+    EXPECT_FALSE(lines.contains("5ec4e7"));
 }
 
 TEST_F(Entering, ARememberedPasswordIsInTheKeychainAndOnlyForItsServer) {
@@ -157,6 +201,94 @@ TEST_F(Entering, ARememberedPasswordIsInTheKeychainAndOnlyForItsServer) {
     classroom.settle();
     EXPECT_EQ(again.session.loginForm.account(), "");
     EXPECT_EQ(again.session.loginForm.password(), "");
+}
+
+TEST_F(Entering, AKickedUserIsKeptOutOfTheRoomForTheConfiguredMinutes) {
+    auto& manager = classroom.join("manager");
+    auto& ann = classroom.join("ann");
+    manager.session.administration.kickHandle(ann.id());
+    manager.alerts.back().yesResult();
+    classroom.settle();
+    ASSERT_EQ(ann.state(), STATE_VIEW_CONNECTERROR);
+    classroom.roomID = "102";
+    classroom.login(ann, "ann");
+    EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
+    ann.session.exit.leaveRoom();
+    classroom.roomID = "101";
+
+    // The shipped configuration keeps a kicked user out for five minutes.
+    const std::pair<Milliseconds, QString> cases[] = {{61s, ann.text("UIInitialize_Minute", 4)},
+                                                      {240s, ann.text("UIInitialize_Minute", 1)},
+                                                      {250s, ann.text("UIInitialize_Second", 50)},
+                                                      {300s, ""}};
+    Milliseconds elapsed{0};
+    for (const auto& [since, period] : cases) {
+        classroom.advance(since - elapsed);
+        elapsed = since;
+        ann.toasts.clear();
+        classroom.login(ann, "ann");
+        if (period.isEmpty()) {
+            EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
+        } else {
+            EXPECT_THAT(ann.toasts, ElementsAre(ann.text("UIInitialize_KickedOut", period)));
+            EXPECT_NE(ann.state(), STATE_VIEW_ROOM);
+        }
+    }
+}
+
+TEST_F(Entering, ChatIsArchivedOnlyWhereTheRoomKeepsIt) {
+    const Object line{{"sendUserID", "11"},    {"sendUserName", "Ann & co"}, {"sendUserType", "isUser"},
+                      {"acceptUserID", "0"},   {"acceptUserName", "All"},    {"acceptUserType", "isUser"},
+                      {"content", "hi & bye"}, {"fontObj", Object{}}};
+    for (const char* room : {"101", "404"}) {
+        classroom.roomID = room;
+        auto& ann = classroom.join("ann");
+        ann.core.proxy.httpSaveChatProxy(line, ann.core.stay.scope());
+        classroom.settle();
+    }
+
+    const auto archived = classroom.server.journal().actions("saveChat");
+    ASSERT_EQ(archived.size(), 1);
+    EXPECT_EQ(archived[0].value("roomID"), "404");
+    EXPECT_EQ(archived[0].value("sendUserID"), "11");
+    EXPECT_EQ(archived[0].value("sendUserName"), "Ann%20%26%20co");
+    EXPECT_EQ(archived[0].value("content"), "hi%20%26%20bye");
+    EXPECT_FALSE(archived[0].contains("password") || archived[0].contains("fontObj"));
+}
+
+TEST_F(Entering, TheStorageQuotaIsAskedOnlyWhereTheRoomSetsOne) {
+    auto& ann = classroom.join("ann");
+    int allowed = 0;
+    const auto allow = [&] { ++allowed; };
+    ann.core.storage.checkDirSize(&ann.core.stay, allow, 3.5);
+    EXPECT_EQ(allowed, 1);
+
+    ann.model().roomInfo.checkDirSizeFlag = 1;
+    answer("checkDirSize", "<?xml version=\"1.0\"?><root><result>No</result><resultInfo>Full</resultInfo>"
+                           "<totalStorageSize>200.456</totalStorageSize><usedStorageSize>199.999</usedStorageSize>"
+                           "<storageCycle>30</storageCycle></root>");
+    ann.core.storage.checkDirSize(&ann.core.stay, allow, 3.5, false);
+    ann.core.storage.checkDirSize(&ann.core.stay, allow, 3.5);
+    classroom.settle();
+    EXPECT_EQ(allowed, 1);
+    EXPECT_EQ(ann.core.storage.totalStorageSize(), 200.45);
+    EXPECT_EQ(ann.core.storage.usedStorageSize(), 199.99);
+    EXPECT_EQ(ann.core.storage.storageCycle(), 30);
+    EXPECT_THAT(ann.toasts, ElementsAre("Full"));
+
+    answer("checkDirSize", "<?xml version=\"1.0\"?><root><result>Success</result></root>");
+    ann.core.storage.checkDirSize(&ann.core.stay, allow, 3.5);
+    classroom.settle();
+    EXPECT_EQ(allowed, 2);
+    EXPECT_EQ(ann.core.storage.totalStorageSize(), 0);
+}
+
+TEST_F(Entering, AnAddressIsOpenedWithItsQuery) {
+    auto& ann = classroom.launch();
+    ann.core.links.forwardURL("http://h/export", "id=1");
+    ann.core.links.forwardURL("http://h/export?room=2", "id=1");
+    ann.core.links.forwardURL("file:///etc/passwd", "id=1");
+    EXPECT_THAT(ann.openedUrls, ElementsAre(QUrl("http://h/export?id=1"), QUrl("http://h/export?room=2&id=1")));
 }
 
 TEST_F(Entering, OnlyPhonesAreForcedToUpgrade) {

@@ -18,7 +18,7 @@ Participant::Participant(Clock& clock, const ParticipantOptions& options, const 
               .networkClock = networkClock,
               .random = random,
               .media = media,
-              .keychain = keychain,
+              .keychain = options.keychain ? *options.keychain : keychain,
               .appFolder = options.appFolder,
               .storeFolder = options.storeFolder.isEmpty() ? folder.path() : options.storeFolder,
               .device = options.device,

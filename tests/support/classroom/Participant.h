@@ -23,6 +23,8 @@ struct ParticipantOptions {
     QString appFolder;
     /// Opens the window at once; otherwise Participant::window() does on first use.
     bool withWindow = false;
+    /// A real keyring in place of the one in memory.
+    Keychain* keychain = nullptr;
 };
 
 /// The machine that a participant sits at.

@@ -1,6 +1,7 @@
 #include "client/session/Session.h"
 #include "tests/support/classroom/Classroom.h"
 #include "ui/session/UIMain.h"
+#include "ui/session/UIServerWin.h"
 #include "ui/toolkit/UIAlert.h"
 #include "ui/toolkit/UILoad.h"
 #include "ui/toolkit/UIPop.h"
@@ -73,12 +74,15 @@ TEST_F(LoginScreens, AVisitorNeedsOnlyARoomAndMayChooseTheLanguage) {
 
 TEST_F(LoginScreens, TheRoomPasswordIsAskedForEachEntry) {
     auto& ann = classroom.launch({.withWindow = true});
+    ann.click("server");
+    ASSERT_NE(ann.find<UIServerWin>(), nullptr);
     for (int entry = 0; entry < 2; ++entry) {
         submit(ann, "401", "ann", "demo");
         ann.type("tiRoomPassword", "open");
         ann.click("btnConfirm");
         classroom.settle();
         EXPECT_EQ(ann.state(), STATE_VIEW_ROOMPASSWORD);
+        EXPECT_EQ(ann.find<UIServerWin>(), nullptr);
         ann.screenshot("room-password");
 
         ann.type("tiRoomPassword", "sesame");

@@ -75,7 +75,7 @@ void expectEnterWaitsForTheInputMethod(Field& field) {
 TEST_F(Controls, EnterSendsNothingDuringComposition) {
     TextField field({});
     expectEnterWaitsForTheInputMethod(field);
-    TextArea area({});
+    TextBox area({});
     area.setSubmitsOnEnter(true);
     expectEnterWaitsForTheInputMethod(area);
     QTest::keyClick(&area, Qt::Key_Return, Qt::ShiftModifier);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/system/Observable.h"
+
+#include <functional>
+
+class QObject;
+
+namespace parlobox {
+
+class Notices;
+class ProxyApi;
+struct QmliveModelLocator;
+
+/// The room's share of the file server, in megabytes. The figures change only with a readable answer.
+class StorageQuota {
+public:
+    StorageQuota(const QmliveModelLocator& model, ProxyApi& proxy, Notices& notices)
+        : m_model(model), m_proxy(proxy), m_notices(notices) {}
+
+    /// Runs `allowed` once the server agrees to `fileSize` more, at once where the room sets no quota.
+    /// A refusal is shown only with `alertFlag`; a failed request shows nothing and allows nothing.
+    void checkDirSize(QObject* owner, std::function<void()> allowed = {}, double fileSize = 0, bool alertFlag = true);
+
+    Observable<double> totalStorageSize;
+    Observable<double> usedStorageSize;
+    Observable<double> storageCycle;
+
+private:
+    const QmliveModelLocator& m_model;
+    ProxyApi& m_proxy;
+    Notices& m_notices;
+};
+
+} // namespace parlobox

@@ -1,0 +1,50 @@
+#include "ui/chat/ChatText.h"
+
+#include "ui/chat/FacePictures.h"
+#include "ui/toolkit/Theme.h"
+
+#include <QTextCursor>
+
+namespace parlobox {
+
+ChatText::ChatText(FacePictures& faces, const QString& text, const QTextCharFormat& format)
+    : m_faces(faces), m_written(TextUtil::write(text)) {
+    m_document.setDocumentMargin(0);
+    m_document.setDefaultFont(theme::font(theme::FONT_BODY));
+    m_document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&m_document);
+    for (const TextPiece& piece : m_written.pieces) {
+        if (piece.faceCode == 0) {
+            cursor.insertText(piece.text, format);
+            continue;
+        }
+        QImage blank(FACE_SIZE, FACE_SIZE, QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::transparent);
+        m_document.addResource(QTextDocument::ImageResource, faceName(piece.faceCode), blank);
+        refreshFace(piece.faceCode);
+        QTextImageFormat picture;
+        picture.setName(faceName(piece.faceCode).toString());
+        picture.setWidth(FACE_SIZE);
+        picture.setHeight(FACE_SIZE);
+        picture.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+        cursor.insertImage(picture);
+    }
+}
+
+bool ChatText::refreshFace(qint64 code) {
+    const bool shows =
+        std::ranges::any_of(m_written.pieces, [code](const TextPiece& piece) { return piece.faceCode == code; });
+    if (!shows)
+        return false;
+    const QImage frame = m_faces.frame(code);
+    if (frame.isNull())
+        return false;
+    m_document.addResource(QTextDocument::ImageResource, faceName(code), frame);
+    return true;
+}
+
+QUrl ChatText::faceName(qint64 code) {
+    return QUrl("face:" + QString::number(code));
+}
+
+} // namespace parlobox

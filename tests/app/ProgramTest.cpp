@@ -1,0 +1,87 @@
+#include "devserver/DevServer.h"
+#include "tests/support/Testing.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace parlobox {
+namespace {
+
+QProcessEnvironment bareTerminal() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    return environment;
+}
+
+TEST(Program, ExplainsItselfWithoutAWindowSystem) {
+    struct Case {
+        const char* option;
+        QStringList expected;
+    };
+    const Case cases[] = {{"--help", {"--app-dir", "LAUNCH_TEXT", "--version"}}, {"--version", {"parlobox 1.0.0"}}};
+    for (const Case& each : cases) {
+        QProcess program;
+        program.setProcessEnvironment(bareTerminal());
+        program.start(buildPath("bin/parlobox"), {each.option});
+        ASSERT_TRUE(program.waitForFinished(20000)) << each.option;
+        const QString output = QString::fromUtf8(program.readAllStandardOutput());
+        EXPECT_EQ(program.exitCode(), 0) << each.option;
+        for (const QString& text : each.expected)
+            EXPECT_TRUE(output.contains(text)) << each.option << ": " << output.toStdString();
+    }
+}
+
+// Two copies of one user's program, on the same stores, enter one room through the portal page.
+TEST(Program, SeveralCopiesRunSideBySide) {
+    SystemClock clock;
+    devserver::DevServer server(clock);
+    ASSERT_EQ(server.error(), "");
+    server.settings().portal = true;
+    const QStringList accounts{"ann", "bob"};
+    int pagesServed = 0;
+    server.service().http.setFilter([&](const devserver::Request& request, const auto& respond) {
+        if (!request.path.startsWith("/portal"))
+            return false;
+        const QByteArray account = accounts.value(pagesServed++ % 2).toUtf8();
+        const QByteArray fillIn = "<script>field('room').add(new Option('101')); field('account').value = '" + account +
+                                  "'; field('password').value = 'demo'; field('enter').click();</script>";
+        respond(devserver::Response::bytes(readFile(sourcePath("devserver/www/portal.html")) + fillIn, "text/html"));
+        return true;
+    });
+
+    QTemporaryDir appDir;
+    QTemporaryDir home;
+    ASSERT_TRUE(server.writeAppDir(appDir.path()));
+    QProcessEnvironment environment = bareTerminal();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.remove("DBUS_SESSION_BUS_ADDRESS");
+
+    std::array<QProcess, 2> copies;
+    for (QProcess& copy : copies) {
+        copy.setProcessEnvironment(environment);
+        copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        copy.start(buildPath("bin/parlobox"), {"--app-dir", appDir.path(), QByteArray("lang=en_US").toBase64()});
+        ASSERT_TRUE(copy.waitForStarted());
+        // One after the other, so that each page goes to the copy that asked for it first.
+        ASSERT_TRUE(waitUntil(
+            [&] { return server.journal().connects("chat").size() == std::size_t(&copy - copies.data() + 1); }, 120s));
+    }
+    QStringList entered;
+    for (const auto& chat : server.journal().connects("chat"))
+        entered.append(chat.args.at(0)["account"].toString());
+    EXPECT_EQ(entered, accounts);
+    EXPECT_EQ(server.journal().actions("appData").size(), 2);
+
+    for (QProcess& copy : copies) {
+        EXPECT_EQ(copy.state(), QProcess::Running);
+        copy.terminate();
+        EXPECT_TRUE(copy.waitForFinished(20000));
+    }
+}
+
+} // namespace
+} // namespace parlobox
