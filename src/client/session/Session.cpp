@@ -3,6 +3,7 @@
 #include "client/chat/Chat.h"
 #include "client/core/Core.h"
 #include "client/rollcall/Rollcall.h"
+#include "client/player/Player.h"
 #include "client/session/Environment.h"
 #include "client/session/Features.h"
 #include "client/session/LaunchArguments.h"
@@ -38,6 +39,8 @@ Session::Session(Core& core, const Features& features, const Environment& enviro
     connect(&startup, &Startup::finished, this, [&features] { features.whiteboard.toolbar.settings.getWBLSO(); });
     connect(&startup, &Startup::finished, this, &Session::showEntryScreen);
     connect(&portal, &Portal::liveRequested, this, &Session::enterFromPortal);
+    Player* player = &features.player;
+    connect(&portal, &Portal::demandRequested, player, [player](const QString& url) { player->playDibbling(url); });
     connect(&connections, &ConnectionChain::chatConnected, this, &Session::showRoom);
     connect(&entry, &Entry::enteringRoom, &features.chat, &Chat::enterRoom);
     connect(&exit, &Exit::portraitRequested, &screen, &Screen::portrait);

@@ -86,6 +86,10 @@ bool Strokes::isDrawing() const {
     return m_context.core.model.live.wbControlEnabled() && name != tool::CURSOR && name != tool::POINTER;
 }
 
+QString Strokes::ownTool() const {
+    return m_context.core.model.live.wbControlEnabled() ? m_context.toolbar.wbSelectTool() : QString();
+}
+
 void Strokes::press(QPointF point) {
     if (!isDrawing())
         return;

@@ -23,6 +23,8 @@ class Whiteboard : public QObject {
 public:
     explicit Whiteboard(Core& core);
 
+    Core& core() const { return m_core; }
+
     Toolbar& toolbar = m_context.toolbar;
     Tabs tabs{m_context};
     PageTurner pages{m_core, tabs};

@@ -2,15 +2,17 @@
 
 #include "client/Client.h"
 #include "client/core/Core.h"
+#include "ui/player/UIPlayer.h"
 #include "ui/room/RoomWindows.h"
 #include "ui/toolkit/Placeholder.h"
+#include "ui/whiteboard/UITabNavigator.h"
 
 namespace parlobox {
 
 namespace {
 
-QWidget* makeWhiteBoardArea(Client& client, RoomWindows&) {
-    return new Placeholder("easel", {client.core.lang, "Public_Whiteboard"});
+QWidget* makeWhiteBoardArea(Client& client, RoomWindows& windows) {
+    return new UITabNavigator(client.whiteboard, windows.popups);
 }
 
 QWidget* makeShareScreenArea(Client&, RoomWindows&) {
@@ -21,8 +23,8 @@ QWidget* makeHandwriteArea(Client&, RoomWindows&) {
     return new Placeholder("pen", {});
 }
 
-QWidget* makePlayerArea(Client& client, RoomWindows&) {
-    return new Placeholder("play-btn", {client.core.lang, "UIAppMenu_Player"});
+QWidget* makePlayerArea(Client& client, RoomWindows& windows) {
+    return new UIPlayer(client.player, client.core.model.view, windows.popups);
 }
 
 } // namespace

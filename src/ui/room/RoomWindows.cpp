@@ -8,7 +8,7 @@ namespace parlobox {
 RoomWindows::RoomWindows(Client& client, PopupLayer& popups, QObject* parent)
     : QObject(parent),
       popups(popups),
-      fullScreen(*new FullScreenUtil(popups)),
+      fullScreen(FullScreenUtil::of(popups)),
       streams(popups, fullScreen, client.streams),
       chat(popups, client.core, client.chat),
       wall(popups, {client.core, client.streams, client.wall}),

@@ -62,6 +62,11 @@ FullScreenUtil::FullScreenUtil(PopupLayer& layer)
     window()->installEventFilter(this);
 }
 
+FullScreenUtil& FullScreenUtil::of(PopupLayer& layer) {
+    auto* overlay = layer.window().findChild<FullScreenUtil*>(QString(), Qt::FindDirectChildrenOnly);
+    return overlay ? *overlay : *new FullScreenUtil(layer);
+}
+
 void FullScreenUtil::goFullScreen(const QColor& background) {
     if (isOpen())
         return;
