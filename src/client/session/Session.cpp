@@ -2,8 +2,8 @@
 
 #include "client/chat/Chat.h"
 #include "client/core/Core.h"
-#include "client/rollcall/Rollcall.h"
 #include "client/player/Player.h"
+#include "client/rollcall/Rollcall.h"
 #include "client/session/Environment.h"
 #include "client/session/Features.h"
 #include "client/session/LaunchArguments.h"
