@@ -37,7 +37,7 @@ struct Client::Parts {
     Player player{core, [this] {
                       return std::make_unique<PluginPlayer>(mediaHttp, environment.networkClock, environment.player);
                   }};
-    Files files{core, library, streams, whiteboard};
+    Files files{core, library, streams, player, whiteboard};
     Sharing sharing{core, library, streams, wall};
     Stage stage{core, streams, wall};
     Features features{remoting, streams,    library, chat,  voting,  rollcall,

@@ -6,15 +6,18 @@
 namespace parlobox {
 
 Library::Library(Core& core) : m_core(core), m_handler(core, myShareFileList, publicShareFileList) {
-    connect(&core.stay, &Stay::ended, this, [this] {
-        isLoading = false;
-        myShareFileList.clear();
-        publicShareFileList.clear();
-    });
+    // The lists outlast the stay until the next load; only the request in flight ends with it.
+    connect(&core.stay, &Stay::ended, this, [this] { isLoading = false; });
 }
 
 void Library::listUploadFile() {
     const QmliveModelLocator& model = m_core.model;
+    // Another room's files are no files of this one, even where this user may not load them.
+    if (m_listedRoomID != model.room().id()) {
+        m_listedRoomID = model.room().id();
+        myShareFileList.clear();
+        publicShareFileList.clear();
+    }
     if (model.webConfig.text("limitShareFile") == u"1" && model.self().roomAdmin() == 0)
         return;
     isLoading = true;

@@ -61,6 +61,7 @@ private:
 
     Core& m_core;
     ShareFileHandlerCommand m_handler;
+    Text m_listedRoomID;
 };
 
 } // namespace parlobox

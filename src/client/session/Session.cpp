@@ -7,6 +7,7 @@
 #include "client/session/Environment.h"
 #include "client/session/Features.h"
 #include "client/session/LaunchArguments.h"
+#include "client/sharing/Sharing.h"
 #include "client/streams/Streams.h"
 #include "client/streams/VideoModes.h"
 #include "client/vote/Voting.h"
@@ -53,6 +54,7 @@ Session::Session(Core& core, const Features& features, const Environment& enviro
             localVideo->restartLater();
     });
     connect(&connections, &ConnectionChain::replayDue, &features.wall, &Wall::replayAfterReconnect);
+    connect(&connections, &ConnectionChain::replayDue, &features.sharing, &Sharing::replayAfterReconnect);
     connect(&appMenu, &AppMenu::voteRequested, &features.voting, &Voting::showVote);
     connect(&appMenu, &AppMenu::rollcallRequested, &features.rollcall, &Rollcall::showRollcallWin);
 }
