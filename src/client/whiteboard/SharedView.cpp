@@ -50,7 +50,8 @@ void SharedView::mirrorScrolling(const Axis& axis) {
     using Place = std::pair<const Board*, int>;
     const auto place = [this, axis] {
         const Board* board = m_tabs.shown();
-        QPointF position = board ? board->whiteBoardUtil.scrollPosition() : QPointF();
+        // Peers speak in pixels of their own view.
+        QPointF position = board ? board->whiteBoardUtil.scrollPosition() * board->whiteBoardUtil.scale() : QPointF();
         return Place(board, toInt(axis.of(position)));
     };
     observe(this, place, [this, axis, before = Place()](const Place& now) mutable {
@@ -70,7 +71,8 @@ void SharedView::applyScrolling(const Axis& axis, const Value& operation) {
         return;
     const double wanted = operation[axis.position].toNumber();
     QPointF position = board->whiteBoardUtil.scrollPosition();
-    axis.of(position) = wanted == operation[axis.end].toNumber() ? std::numeric_limits<double>::infinity() : wanted;
+    axis.of(position) = wanted == operation[axis.end].toNumber() ? std::numeric_limits<double>::infinity()
+                                                                 : wanted / board->whiteBoardUtil.scale();
     board->whiteBoardUtil.scrollTo(position);
 }
 

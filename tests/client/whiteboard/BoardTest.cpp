@@ -348,6 +348,26 @@ TEST_F(Boards, AMirroredScrollToTheSendersWidthTakesEveryoneToHisOwnEnd) {
     EXPECT_EQ(scroll("wbVerticalScrollPosition", {{"wbVY", 900}, {"wbMaxY", 900}}), QPointF(480, 220));
     EXPECT_EQ(scroll("wbVerticalScrollPosition", {{"wbVY", 40}, {"wbMaxY", 900}}), QPointF(480, 40));
     EXPECT_EQ(scroll("wbVerticalScrollPosition", {{"wbMaxY", 900}}), QPointF(480, 40));
+
+    // Positions travel in pixels, which a closer view has more of.
+    canvas.setZoom(2);
+    EXPECT_EQ(scroll("wbHorizontalScrollPosition", {{"wbHX", 200}, {"wbMaxX", 640}}), QPointF(100, 40));
+}
+
+TEST_F(Boards, TheHostsScrollGoesOutInPixelsOfHisView) {
+    auto& host = enter("host");
+    WhiteBoardUtil& canvas = board(host).whiteBoardUtil;
+    canvas.setWhiteBoardSize({800, 500});
+    ASSERT_TRUE(waitUntil([&] { return showsPage(host); }));
+    canvas.setZoom(2);
+    canvas.scrollTo({100, 0});
+    classroom.settle();
+
+    const List sent = classroom.server.journal().messages("synchOperateEvent");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back()["operateCode"], Value("wbHorizontalScrollPosition"));
+    EXPECT_EQ(sent.back()["operateObj"]["wbHX"].toNumber(), 200);
+    EXPECT_EQ(sent.back()["operateObj"]["wbMaxX"].toNumber(), 800);
 }
 
 /// A client on its own, as the host of a room whose snapshot named no board.
