@@ -102,6 +102,36 @@ TEST_F(Sharing, TheOwnShareShowsItsTabPlaysNothingAndItsEndIsReported) {
     EXPECT_EQ(host.sharing.uiShareScreen.inStream(), nullptr);
 }
 
+TEST_F(Sharing, AnOwnShareThatFollowsAnothersLeavesNoStreamWhenItEnds) {
+    Participant& host = classroom.join("host");
+    Participant& ann = classroom.join("ann");
+    giveFloor(ann);
+    classroom.advance(10s);
+    shareScreen(host, 1);
+    classroom.advance(5s);
+    ASSERT_EQ(viewersOf(streamOf("ss_", host)), 1);
+    // A server that lets the host's share run on while hers starts and ends.
+    const auto announceOwn = [&](int open) {
+        ann.core.bus.onRed5EventListener(Object{{"red5Type", "screenCapEvent"},
+                                                {"room", Object{{"screenWidth", 640}, {"screenHeight", 480}}},
+                                                {"user", recordOf(ann)},
+                                                {"openScreenCap", open}});
+    };
+
+    // Her own share leaves the sharer, and the screen that she was watching, as they are.
+    announceOwn(1);
+    classroom.advance(5s);
+    ASSERT_NE(ann.model().live.currentShareScreenUser(), nullptr);
+    EXPECT_EQ(viewersOf(streamOf("ss_", host)), 1);
+
+    // Once it ends nobody shares for her, and a hidden screen would go on being heard.
+    announceOwn(0);
+    classroom.advance(5s);
+    EXPECT_EQ(ann.model().live.currentShareScreenUser(), nullptr);
+    EXPECT_EQ(ann.sharing.uiShareScreen.inStream(), nullptr);
+    EXPECT_EQ(viewersOf(streamOf("ss_", host)), 0);
+}
+
 TEST_F(Sharing, CamerasStayWhileTheRoomKeepsThemAndTheShareEndsWithItsSharer) {
     classroom.server.room("102").record.set("ssVideoFlag", 1);
     Participant& host = classroom.join("host");

@@ -93,7 +93,8 @@ TEST_F(SoundServer, EchoCancellingRemovesMoreThan25DecibelsOfWhatComesBack) {
     ASSERT_TRUE(waitUntil([&] { return loudness(carol.listener.recent()) > 0.02; }, 20s));
     const double echo = loudestEcho(carol, 3s);
 
-    room.setEchoPath(200ms);
+    // The echo path that the client asks for.
+    room.setEchoPath(128ms);
 
     const double wanted = echo * std::pow(10, -25 / 20.0);
     double residue = echo;

@@ -1,0 +1,107 @@
+#include "platform/media/playback/PlayoutClock.h"
+#include "platform/media/playback/PlayoutQueue.h"
+
+#include <gtest/gtest.h>
+
+namespace parlobox::media {
+namespace {
+
+constexpr Milliseconds PACKET = 20ms;
+const Instant START = now();
+
+/// The delay from its arrival to its turn of a packet that arrives on time at `timestamp`.
+Milliseconds delayAt(const PlayoutClock& clock, Milliseconds timestamp) {
+    return std::chrono::duration_cast<Milliseconds>(clock.due(timestamp) - (START + timestamp));
+}
+
+/// Sound packets every 20 ms, on time except those of `stall`, which all come at its end.
+void arrive(PlayoutClock& clock, Milliseconds from, Milliseconds to, Milliseconds stallFrom = 0ms,
+            Milliseconds stallTo = 0ms) {
+    for (Milliseconds timestamp = from; timestamp < to; timestamp += PACKET) {
+        const bool stalled = timestamp >= stallFrom && timestamp < stallTo;
+        clock.noteArrival(timestamp, START + (stalled ? stallTo : timestamp));
+    }
+}
+
+TEST(PlayoutClock, HoldsTheBufferTimeAndShedsTheDelayOfAStall) {
+    for (const Milliseconds buffer : {0ms, 2000ms}) {
+        SCOPED_TRACE(buffer.count());
+        PlayoutClock clock;
+        clock.setBufferTime(buffer);
+        arrive(clock, 0ms, 1000ms);
+        const Milliseconds steady = delayAt(clock, 1000ms);
+        EXPECT_GE(steady, std::max(buffer, PlayoutClock::MARGIN));
+        EXPECT_LE(steady, std::max(buffer, PlayoutClock::MARGIN) + 50ms);
+
+        // Two seconds come at once, and then the stream runs on time again: the delay goes at once.
+        arrive(clock, 1000ms, 3100ms, 1000ms, 3000ms);
+
+        EXPECT_LE(delayAt(clock, 3100ms), steady + 100ms);
+        EXPECT_GE(delayAt(clock, 3100ms), buffer);
+    }
+}
+
+TEST(PlayoutClock, WaitsLongEnoughForJitterThatLasts) {
+    PlayoutClock clock;
+    // Every other packet is 150 ms late.
+    for (Milliseconds timestamp = 0ms; timestamp < 5000ms; timestamp += PACKET) {
+        const Instant arrived = START + timestamp + (timestamp / PACKET % 2 ? 150ms : 0ms);
+        clock.noteArrival(timestamp, arrived);
+        if (timestamp >= 3000ms) {
+            EXPECT_GE(clock.due(timestamp), arrived) << timestamp.count();
+        }
+    }
+}
+
+MediaPacket sound(Milliseconds timestamp) {
+    return {MediaPacket::Type::Audio, static_cast<quint32>(timestamp.count()), QByteArray("\x62 sound", 7)};
+}
+
+MediaPacket picture(Milliseconds timestamp, bool key) {
+    return {MediaPacket::Type::Video, static_cast<quint32>(timestamp.count()),
+            QByteArray(key ? "\x12 key" : "\x22 p", 5)};
+}
+
+TEST(PlayoutQueue, APictureWaitsForItsSoundAndLeadsItByLittleWithoutABuffer) {
+    for (const Milliseconds buffer : {0ms, 1000ms}) {
+        SCOPED_TRACE(buffer.count());
+        PlayoutQueue queue;
+        queue.setBufferTime(buffer);
+        // Late sound packets make the sound wait, and the pictures with it.
+        for (Milliseconds timestamp = 0ms; timestamp <= 1000ms; timestamp += PACKET)
+            queue.add(sound(timestamp), START + timestamp + (timestamp / PACKET % 2 ? 300ms : 0ms));
+        queue.add(picture(1000ms, true), START + 1000ms);
+
+        const Instant soundDue = [&] {
+            for (Instant time = START;; time += 1ms)
+                if (const auto entry = queue.takeSound(time, false); entry && entry->packet.timestamp == 1000)
+                    return time;
+        }();
+        const Instant pictureDue = *queue.nextPictureDue();
+        EXPECT_LE(pictureDue, soundDue);
+        EXPECT_GE(pictureDue, soundDue - (buffer > 0ms ? 0ms : PlayoutQueue::MAX_PICTURE_LEAD));
+        EXPECT_FALSE(queue.takePicture(pictureDue - 1ms));
+        EXPECT_TRUE(queue.takePicture(pictureDue));
+    }
+}
+
+TEST(PlayoutQueue, AMachineThatFallsBehindSkipsToTheLastKeyFrameAndKeepsItsSound) {
+    PlayoutQueue queue;
+    for (int frame = 0; frame < 60; ++frame) {
+        const Milliseconds timestamp = frame * 50ms;
+        queue.add(sound(timestamp), START + timestamp);
+        queue.add(picture(timestamp, frame % 20 == 0), START + timestamp);
+    }
+
+    // Nothing was taken for three seconds.
+    const auto turn = queue.takePicture(START + 3000ms);
+    ASSERT_TRUE(turn);
+    EXPECT_EQ(turn->entry.packet.timestamp, 2000u);
+    EXPECT_EQ(queue.counts().framesDropped, 40);
+    const auto heard = queue.takeSound(START + 3000ms, true);
+    ASSERT_TRUE(heard);
+    EXPECT_GE(heard->packet.timestamp, 2900u) << "late sound is skipped, not played behind";
+}
+
+} // namespace
+} // namespace parlobox::media
