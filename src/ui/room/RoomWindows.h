@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ui/chat/ChatWindows.h"
-#include "ui/rollcall/RollcallWindows.h"
 #include "ui/files/FileWindows.h"
+#include "ui/rollcall/RollcallWindows.h"
 #include "ui/streams/StreamWindows.h"
 #include "ui/vote/VoteWindows.h"
 #include "ui/wall/WallWindows.h"
