@@ -85,10 +85,14 @@ function(parlobox_program name)
 endfunction()
 
 # parlobox_tests(DEPENDS target...): the folder as a test program; the folder's name is the CTest label.
+# Tests below tests/e2e also carry the label e2e, so that whole-client runs can be picked or left out at once.
 function(parlobox_tests)
     cmake_parse_arguments(arg "" "" "DEPENDS" ${ARGN})
     _parlobox_describe_folder()
     cmake_path(GET path FILENAME label)
+    if(path MATCHES "^tests/e2e/")
+        set_property(DIRECTORY APPEND PROPERTY LABELS e2e)
+    endif()
     add_executable(${target} ${sources})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/test-bin")
     _parlobox_finish_target(${target} "${path}" tests_main ${arg_DEPENDS})

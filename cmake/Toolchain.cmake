@@ -12,8 +12,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 reports these inside std::variant, std::optional and std::string when it optimises.
     add_compile_options(-Wno-maybe-uninitialized -Wno-restrict)
 else()
-    # Qt 6.4's logging macros leave their variadic argument empty.
-    add_compile_options(-Wno-gnu-zero-variadic-macro-arguments)
+    # Qt 6.4's logging macros leave their variadic argument empty. Clang 19 blames std::stable_sort's use of
+    # libstdc++ 12's own deprecated get_temporary_buffer on the caller; GCC still reports our deprecated calls.
+    add_compile_options(-Wno-gnu-zero-variadic-macro-arguments -Wno-deprecated-declarations)
 endif()
 add_compile_definitions(QT_DISABLE_DEPRECATED_BEFORE=0x060400 QT_NO_FOREACH)
 

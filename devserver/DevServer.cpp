@@ -1,6 +1,7 @@
 #include "devserver/DevServer.h"
 
 #include "devserver/features/Features.h"
+#include "devserver/http/MediaFile.h"
 #include "platform/amf/Json.h"
 
 #include <QDir>
@@ -60,7 +61,7 @@ QString DevServer::start(const Options& options) {
 
     m_service.dataDir =
         options.dataDir.isEmpty() ? m_temporaryData.emplace().path() : QDir(options.dataDir).absolutePath();
-    if (!QDir().mkpath(m_service.dataDir))
+    if (!QDir().mkpath(m_service.dataDir) || !QDir().mkpath(mediaFolder()))
         return "cannot create the folder " + m_service.dataDir;
     if (QString error = loadSeed(options.seedFile); !error.isEmpty())
         return error;
@@ -102,6 +103,10 @@ void DevServer::addRoutes() {
     http.route("/webConfig.xml", [this](const Request&) { return Response::bytes(webConfig(), "text/xml"); });
     http.route("/proxy", [this](const Request& request) { return m_service.proxy.answer(request); });
     http.route("/servlet", [this](const Request& request) { return m_service.servlet.answer(request); });
+    http.route("/media/*", [this](const Request& request) {
+        return mediaFileIn(mediaFolder(), request.path.mid(QString("/media/").size()), request,
+                           m_service.settings.mediaBytesPerSecond);
+    });
     http.route("/dev/rooms/*", [this](const Request& request) { return injectFrom(request); });
     for (const char* pattern : {"/open/*", "/send/*", "/idle/*", "/close/*"})
         http.route(pattern, [this](const Request& request) { return tunnel(request); });

@@ -27,6 +27,8 @@ public:
     Rendezvous& rendezvous() { return m_rendezvous; }
     QString httpUrl(const QString& path = {}) const { return m_service.httpUrl(path); }
     QString rtmpUrl(const QString& path = {}) const { return m_service.rtmpUrl(path); }
+    /// Holds the files that "/media/" serves, with ranges and the pace of Settings::mediaBytesPerSecond.
+    QString mediaFolder() const { return m_service.dataDir + "/media"; }
     /// What a client's `rtmfpVideo` has to be.
     QString rtmfpUrl() const;
 

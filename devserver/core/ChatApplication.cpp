@@ -156,7 +156,8 @@ void ChatApplication::receive(const Peer& peer, const Value& message) {
 }
 
 void ChatApplication::leave(Room& room, const Member& member, const QString& errorClass) {
-    const Member leaver = member;
+    // A copy, since `member` is the row that goes.
+    const Member leaver = member; // NOLINT(performance-unnecessary-copy-initialization)
     room.rememberRights(leaver);
     room.members().remove_if([&](const Member& other) { return other.peer == leaver.peer; });
     if (leaver.isHost())

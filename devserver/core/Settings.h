@@ -21,6 +21,8 @@ struct Settings {
     /// When set, every connect is rejected with this reason.
     std::optional<QString> chatRefusal;
     std::optional<QString> videoRefusal;
+    /// Paces every media download, in bytes per second; 0 is full speed. A request's "rate" overrides it.
+    qint64 mediaBytesPerSecond = 0;
 };
 
 } // namespace parlobox::devserver

@@ -13,6 +13,8 @@ void addPhotos(Service& service);
 void addRelay(Service& service);
 void addRollcall(Service& service);
 void addSharedFiles(Service& service);
+void addSharing(Service& service);
+void addSlides(Service& service);
 void addSounds(Service& service);
 void addSwitches(Service& service);
 void addWall(Service& service);
@@ -30,6 +32,8 @@ void addFeatures(Service& service) {
     addRelay(service);
     addRollcall(service);
     addSharedFiles(service);
+    addSharing(service);
+    addSlides(service);
     addSounds(service);
     addSwitches(service);
     addWall(service);

@@ -2,6 +2,7 @@
 // storage that a room may fill.
 
 #include "devserver/core/Service.h"
+#include "devserver/http/MediaFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -64,8 +65,8 @@ public:
     Object checkDirSize(const ProxyCall& call) const;
 
     /// A stored file below one of the server's folders, by the path under which it is served; 404 for anything
-    /// else. Media and downloads both come through here.
-    Response storedFile(const QString& servedPath) const;
+    /// else. Media and downloads both come through here, with ranges and the media pace of the settings.
+    Response storedFile(const QString& servedPath, const Request& request) const;
 
 private:
     Response upload(const Request& request);
@@ -158,7 +159,7 @@ Response FileServer::status(const Request& request) const {
 Response FileServer::download(const Request& request) const {
     if (request.form.value("action") != u"download")
         return Response::error(400);
-    Response response = storedFile(QUrl(request.form.value("filePath")).path());
+    Response response = storedFile(QUrl(request.form.value("filePath")).path(), request);
     // The client encodes the name twice, and the form has undone one of them.
     const QString fileName = QUrl::fromPercentEncoding(request.form.value("fileName").toUtf8());
     if (response.status == 200 && !fileName.isEmpty())
@@ -166,12 +167,12 @@ Response FileServer::download(const Request& request) const {
     return response;
 }
 
-Response FileServer::storedFile(const QString& servedPath) const {
+Response FileServer::storedFile(const QString& servedPath, const Request& request) const {
     const std::pair<QString, QString> folders[] = {{"/fserver/files/", m_folder},
                                                    {"/photo/files/", m_service.dataDir + "/photos"}};
     for (const auto& [prefix, folder] : folders)
         if (servedPath.startsWith(prefix))
-            return Response::fileIn(folder, servedPath.mid(prefix.size()));
+            return mediaFileIn(folder, servedPath.mid(prefix.size()), request, m_service.settings.mediaBytesPerSecond);
     return Response::error(404);
 }
 
@@ -327,7 +328,7 @@ void addFileServer(Service& service) {
     service.http.route("/fserver/run", [server](const Request& request) { return server->run(request); });
     service.http.route("/fserver/fileProxy", [server](const Request& request) { return server->download(request); });
     service.http.route("/fserver/files/*",
-                       [server](const Request& request) { return server->storedFile(request.path); });
+                       [server](const Request& request) { return server->storedFile(request.path, request); });
     service.proxy.onRoom("checkDirSize", Right::Anyone,
                          [server](const ProxyCall& call) { return server->checkDirSize(call); });
 }

@@ -67,7 +67,7 @@ bool Seats::add(Seat seat) {
 
 void Seats::remove(const QString& id) {
     // A copy, since `id` may live in the seat that goes.
-    const QString leaver = id;
+    const QString leaver = id; // NOLINT(performance-unnecessary-copy-initialization)
     std::erase_if(m_seats, [&](const Seat& seat) { return seat.id == leaver; });
     updateMember(leaver);
 }

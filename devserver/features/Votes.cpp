@@ -50,7 +50,8 @@ void start(RoomMessage& message) {
         ids.insert(id);
         options.push_back(cleanOption(option));
     }
-    if (options.empty() || message["vote"]["voteTitle"].toString().trimmed().isEmpty())
+    // Blanks are a title as good as any: the client sends them as typed.
+    if (options.empty() || message["vote"]["voteTitle"].toString().isEmpty())
         return;
 
     VoteState& state = message.room.state<VoteState>();

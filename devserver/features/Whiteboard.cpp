@@ -78,6 +78,12 @@ public:
 
     void addToSnapshot(Room& room, const Member&, Object& snapshot) override {
         snapshot.set("roomWbPageList", List(tabsOf(room).cbegin(), tabsOf(room).cend()));
+        // A mirrored zoom may have stored anything; a zoom of 0 would hide every board of the next comer.
+        const double zoom = room.record["wbScale"].toNumber();
+        if (!(zoom > 0 || zoom < 0)) {
+            Object record = snapshot["room"].object();
+            snapshot.set("room", record.set("wbScale", 1));
+        }
     }
 };
 

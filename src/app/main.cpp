@@ -4,15 +4,32 @@
 #include "ui/webview/startup/WebViewStartup.h"
 
 #include <QApplication>
+#include <QSet>
 
 using namespace parlobox;
 
 namespace {
 
+/// QApplication takes its own options, such as -qwindowgeometry 640x768+0+0, out of argv later; ours skip them.
+QStringList withoutQtOptions(const QStringList& arguments) {
+    static const QSet<QString> withValue{"-platform",        "-platformpluginpath", "-platformtheme", "-plugin",
+                                         "-qwindowgeometry", "-qwindowicon",        "-qwindowtitle",  "-session",
+                                         "-display",         "-geometry",           "-style",         "-stylesheet"};
+    static const QSet<QString> alone{"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"};
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (withValue.contains(arguments[i]))
+            ++i;
+        else if (!alone.contains(arguments[i]))
+            kept.append(arguments[i]);
+    }
+    return kept;
+}
+
 /// Without a window system, so that --help and --version work on a bare terminal.
 CommandLine readCommandLine(int argc, char** argv) {
     const QCoreApplication application(argc, argv);
-    return CommandLine::read(QCoreApplication::arguments());
+    return CommandLine::read(withoutQtOptions(QCoreApplication::arguments()));
 }
 
 } // namespace

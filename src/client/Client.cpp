@@ -32,8 +32,12 @@ struct Client::Parts {
     Rollcall rollcall{core};
     Wall wall{core, streams};
     Whiteboard whiteboard{core};
-    Player player{core};
-    Files files{core, library, streams, whiteboard};
+    /// Media downloads last as long as the media plays, so they are kept apart from the room's requests.
+    Http mediaHttp{environment.networkClock};
+    Player player{core, [this] {
+                      return std::make_unique<PluginPlayer>(mediaHttp, environment.networkClock, environment.player);
+                  }};
+    Files files{core, library, streams, player, whiteboard};
     Sharing sharing{core, library, streams, wall};
     Stage stage{core, streams, wall};
     Features features{remoting, streams,    library, chat,  voting,  rollcall,

@@ -59,7 +59,7 @@ Chat::SendResult Chat::sendMessage(const QString& text) {
     const MessagePtr message = buildMessage(text.left(messageMaxChars()));
     m_core.bus.dispatch(MessageEvent::MESSAGE_EVENT, MessageEvent{message});
     setMessageMyItemRenderer(message);
-    httpSaveChatProxy(*message);
+    m_core.proxy.httpSaveChatProxy(toValue(*message), m_core.stay.scope());
     return SendResult::Sent;
 }
 
@@ -91,22 +91,6 @@ MessagePtr Chat::buildMessage(const QString& content) const {
         Object{{"font", font.fontFamily},   {"size", font.fontSize},           {"bold", font.fontWeight},
                {"italic", font.fontItalic}, {"underline", font.fontUnderline}, {"color", font.fontColor}};
     return message;
-}
-
-void Chat::httpSaveChatProxy(const Message& message) {
-    const Room& room = m_core.model.room();
-    if (room.saveChatFlag() == 0)
-        return;
-    const ProxyApi& proxy = m_core.proxy;
-    const Form params{{"roomID", room.id()},
-                      {"sendUserID", message.sendUserID},
-                      {"sendUserName", proxy.encodeChinese(message.sendUserName)},
-                      {"sendUserType", message.sendUserType},
-                      {"acceptUserID", message.acceptUserID},
-                      {"acceptUserName", proxy.encodeChinese(message.acceptUserName)},
-                      {"acceptUserType", message.acceptUserType},
-                      {"content", proxy.encodeChinese(message.content)}};
-    m_core.proxy.call({"saveChat", params}, m_core.stay.scope());
 }
 
 void Chat::setSystemItemRenderer(const QString& text) {
@@ -197,7 +181,8 @@ void Chat::onForbidPrivateChat(const ForbidPrivateChatNotice& notice) {
 }
 
 void Chat::loadFaces() {
-    if (!faceList().isEmpty() || faceState() == FaceState::Loading)
+    // Until some have arrived, every press asks again, even while an earlier request is under way.
+    if (!faceList().isEmpty())
         return;
     faceState = FaceState::Loading;
     m_core.proxy.call({.action = "chatfaceList", .busyCursor = true}, this,

@@ -85,7 +85,6 @@ signals:
 
 private:
     MessagePtr buildMessage(const QString& content) const;
-    void httpSaveChatProxy(const Message& message);
     void append(ChatRow row);
     void onMessage(const Value& serverObject);
     void onDeleteMessage(const Value& serverObject);

@@ -20,9 +20,11 @@ concept HasFields = requires(T& record) { record.fields(detail::AnyVisitor{}); }
 
 template <std::convertible_to<Value> T>
 Value toValue(const T& field) {
-    const Value value = field;
+    Value value = field;
     // Peers expect null for a field that was left unset.
-    return value.isUndefined() ? Value(nullptr) : value;
+    if (value.isUndefined())
+        value = Value(nullptr);
+    return value;
 }
 template <HasFields T>
 Value toValue(const T& record);

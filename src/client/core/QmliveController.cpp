@@ -77,7 +77,7 @@ Value QmliveController::onRed5EventListener(const Value& serverObject) {
         handler(serverObject);
 
     Object reply;
-    if (red5Type == u"messageEvent")
+    if (red5Type == u"messageEvent" && !serverObject["message"].isAbsent())
         reply.set("messageSID", serverObject["message"]["messageSID"]);
     return reply;
 }

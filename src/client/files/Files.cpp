@@ -5,6 +5,7 @@
 #include "client/core/Links.h"
 #include "client/core/StringUtil.h"
 #include "client/library/Library.h"
+#include "client/player/Player.h"
 #include "client/whiteboard/Whiteboard.h"
 
 #include <QUrl>
@@ -22,28 +23,21 @@ QString percentEncoded(const QString& text) {
 
 } // namespace
 
-Files::Files(Core& core, Library& library, Streams& streams, Whiteboard& whiteboard)
+Files::Files(Core& core, Library& library, Streams& streams, Player& player, Whiteboard& whiteboard)
     : core(core),
       library(library),
       upload(core, library, storage),
       browser(upload),
       camPhoto(core, library, streams),
+      m_player(player),
       m_whiteboard(whiteboard) {}
 
 void Files::openShareFile(const ShareFile& item) {
     const QmliveModelLocator& model = core.model;
     if (model.self().roomAdmin() != 1 && !model.isSelf(model.live.currentMicUser()))
         return;
-    if (isPlayerFileType(item.fileType())) {
-        auto file = std::make_shared<ShareFile>();
-        file->id = item.id();
-        file->fileName = item.fileName();
-        file->fileType = item.fileType();
-        file->url = item.url();
-        file->count = item.count();
-        library.announce(ShareFileEvent::SHARE_FILE_ADD_CURRENT_EVENT, file);
+    if (m_player.playShareFile(item))
         return;
-    }
     library.announce(ShareFileEvent::SHARE_FILE_REMOVE_CURRENT_EVENT);
     core.model.view.panel = Panel::WhiteBoard;
     m_whiteboard.openDocument(item);

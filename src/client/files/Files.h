@@ -13,6 +13,7 @@ namespace parlobox {
 
 struct Core;
 class Library;
+class Player;
 class Streams;
 class Whiteboard;
 
@@ -22,7 +23,7 @@ class Files : public QObject {
     Q_OBJECT
 
 public:
-    Files(Core& core, Library& library, Streams& streams, Whiteboard& whiteboard);
+    Files(Core& core, Library& library, Streams& streams, Player& player, Whiteboard& whiteboard);
 
     Core& core;
     Library& library;
@@ -61,6 +62,7 @@ signals:
 private:
     void toastRefusal(const ProxyReply& reply);
 
+    Player& m_player;
     Whiteboard& m_whiteboard;
 };
 

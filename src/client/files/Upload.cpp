@@ -244,18 +244,21 @@ void Upload::ready(const XmlElement& root) {
 
 void Upload::registerFile(const ShareFilePtr& file) {
     state = State::Registering;
-    file->converType = m_core.model.config.converType.mid(1);
-    m_library.saveUploadFile(file, [this, file](const ProxyReply& reply) {
-        if (!reply.succeeded()) {
-            state = State::Chosen;
-            if (reply.answered())
-                emit m_core.notices.toast(reply.resultInfo());
-            return;
-        }
-        m_library.announce(ShareFileEvent::SHARE_FILE_ADD_EVENT, file);
-        emit m_core.notices.toast(m_core.lang.getString("UIFileUploadWin_UploadComplete"));
-        reset();
-    });
+    // The request names the page type; the announced record leaves it unset, for the room's default.
+    m_library.saveUploadFile(
+        file,
+        [this, file](const ProxyReply& reply) {
+            if (!reply.succeeded()) {
+                state = State::Chosen;
+                if (reply.answered())
+                    emit m_core.notices.toast(reply.resultInfo());
+                return;
+            }
+            m_library.announce(ShareFileEvent::SHARE_FILE_ADD_EVENT, file);
+            emit m_core.notices.toast(m_core.lang.getString("UIFileUploadWin_UploadComplete"));
+            reset();
+        },
+        m_core.model.config.converType.mid(1));
 }
 
 } // namespace parlobox

@@ -6,8 +6,13 @@
 namespace parlobox {
 
 Library::Library(Core& core) : m_core(core), m_handler(core, myShareFileList, publicShareFileList) {
-    connect(&core.stay, &Stay::ended, this, [this] {
-        isLoading = false;
+    // The lists outlive the stay, until the next room's load replaces them; its request ends with the stay.
+    connect(&core.stay, &Stay::ended, this, [this] { isLoading = false; });
+    // Another account must not see this one's private files, even where its room loads no lists.
+    observe(this, core.model.live.currentUser, [this](const UserPtr& user) {
+        if (!user || user->id() == m_listsOwner)
+            return;
+        m_listsOwner = user->id();
         myShareFileList.clear();
         publicShareFileList.clear();
     });
@@ -15,7 +20,13 @@ Library::Library(Core& core) : m_core(core), m_handler(core, myShareFileList, pu
 
 void Library::listUploadFile() {
     const QmliveModelLocator& model = m_core.model;
-    if (model.webConfig.text("limitShareFile") == u"1" && model.self().roomAdmin() == 0)
+    // Another room's files are no files of this one, even where this user may not load them.
+    if (m_listedRoomID != model.room().id()) {
+        m_listedRoomID = model.room().id();
+        myShareFileList.clear();
+        publicShareFileList.clear();
+    }
+    if (model.webConfig.text("limitShareFile") == u"1" && model.self().roomAdmin() != 1)
         return;
     isLoading = true;
     m_core.proxy.call({.action = "listUploadFile", .params = {{"roomID", model.room().id()}}, .busyCursor = true},
@@ -85,7 +96,7 @@ PhotoReply Library::readPhotoReply(const HttpReply& reply) const {
     return {Success, result, file};
 }
 
-void Library::saveUploadFile(const ShareFilePtr& file, ProxyApi::Handler onReply) {
+void Library::saveUploadFile(const ShareFilePtr& file, ProxyApi::Handler onReply, const Text& converType) {
     Form params{{"roomID", m_core.model.room().id()},
                 {"userID", file->userID()},
                 {"fileName", m_core.proxy.encodeChinese(file->fileName())},
@@ -93,8 +104,8 @@ void Library::saveUploadFile(const ShareFilePtr& file, ProxyApi::Handler onReply
                 {"url", file->url()},
                 {"count", numberToText(file->count())},
                 {"publicFile", numberToText(file->publicFile())}};
-    if (!file->converType().isNull())
-        params.set("converType", file->converType());
+    if (const Text pages = converType.isNull() ? file->converType() : converType; !pages.isNull())
+        params.set("converType", pages);
     m_core.proxy.call({.action = "saveUploadFile", .params = params, .asUser = true}, m_core.stay.scope(),
                       [file, onReply = std::move(onReply)](const ProxyReply& reply) {
                           if (reply.succeeded())

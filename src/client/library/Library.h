@@ -49,9 +49,9 @@ public:
 
     /// Stores a JPEG on the photo server.
     void uploadPhoto(PhotoKind kind, const QByteArray& jpeg, std::function<void(const PhotoReply&)> onReply);
-    /// Registers a file, with `converType` if the record has one. On success the record has its `id` by the time
-    /// `onReply` runs; announcing it is the caller's step.
-    void saveUploadFile(const ShareFilePtr& file, ProxyApi::Handler onReply);
+    /// Registers a file, with `converType` if the record has one or one is given. On success the record has its
+    /// `id` by the time `onReply` runs; announcing it is the caller's step.
+    void saveUploadFile(const ShareFilePtr& file, ProxyApi::Handler onReply, const Text& converType = {});
     void announce(EventType type, const ShareFilePtr& file = nullptr);
 
 private:
@@ -61,6 +61,9 @@ private:
 
     Core& m_core;
     ShareFileHandlerCommand m_handler;
+    Text m_listedRoomID;
+    /// The user whose lists these are.
+    Text m_listsOwner;
 };
 
 } // namespace parlobox

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/Deployment.h"
+#include "platform/player/PluginPlayer.h"
 
 #include <QSize>
 #include <QString>
@@ -33,6 +34,7 @@ struct Environment {
     QString storeFolder;
     DeviceFacts device;
     Deployment deployment = Deployment::builtIn();
+    PluginPlayerOptions player;
 };
 
 } // namespace parlobox

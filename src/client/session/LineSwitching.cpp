@@ -43,9 +43,7 @@ void LineSwitching::onProxyUpdate(const Value& message) {
 void LineSwitching::onSwitchLine(const SwitchLineEvent& event) {
     const QmliveModelLocator& model = m_core.model;
     if (model.room().rtmptVideo().str().contains('@')) {
-        moveRoomVideo(event.rtmp);
-        m_core.printLog("rtmptVideo:" + model.connections.rtmptVideo);
-        m_core.printLog("rtmptPublishVideo:" + model.connections.rtmptPublishVideo);
+        moveRoomVideo(event.rtmp, true);
         return;
     }
     if (model.isSelf(event.userID))
@@ -53,11 +51,16 @@ void LineSwitching::onSwitchLine(const SwitchLineEvent& event) {
     relabel(event.userID, getCutRtmpIP(event.rtmp));
 }
 
-void LineSwitching::moveRoomVideo(const Text& rtmptVideo) {
+void LineSwitching::moveRoomVideo(const Text& rtmptVideo, bool logs) {
+    const Connections& connections = m_core.model.connections;
     m_core.model.room().rtmptVideo = rtmptVideo;
     m_addresses.forget();
     m_addresses.getRtmptVideo();
+    if (logs)
+        m_core.printLog("rtmptVideo:" + connections.rtmptVideo);
     m_addresses.getRtmptPublishVideo();
+    if (logs)
+        m_core.printLog("rtmptPublishVideo:" + connections.rtmptPublishVideo);
     m_connections.publishVideoDisconnect();
     m_connections.videoDisconnect();
     announce("Public_SwitchLineInfo");
@@ -80,7 +83,10 @@ void LineSwitching::relabel(const Text& userID, const QString& host) {
         user.netType = label.first(label.indexOf('-') + 1) + host;
     };
     LiveRoom& live = m_core.model.live;
-    for (const UserPtr& user : {live.currentUser(), live.currentServerUser(), live.currentMicUser()})
+    // Outside the Train mode the speaker's tile is not shown, and the wall's cell has its own copy.
+    const bool isTrain = m_core.model.room().roomMode() == ROOM_MODE_0;
+    for (const UserPtr& user :
+         {live.currentUser(), live.currentServerUser(), isTrain ? live.currentMicUser() : nullptr})
         if (user && user->id() == userID)
             setHost(*user);
     if (WallArea* area = m_wall.currentArea())

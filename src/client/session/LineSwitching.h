@@ -17,7 +17,8 @@ public:
 private:
     void onProxyUpdate(const Value& message);
     void onSwitchLine(const SwitchLineEvent& event);
-    void moveRoomVideo(const Text& rtmptVideo);
+    /// With `logs`, the new addresses go to the diagnostic lines.
+    void moveRoomVideo(const Text& rtmptVideo, bool logs = false);
     void moveOwnVideo(const QString& rtmp);
     void relabel(const Text& userID, const QString& host);
     void announce(const char* key);

@@ -9,6 +9,7 @@
 #include "client/session/RoomSnapshot.h"
 #include "client/session/RoomTimers.h"
 #include "client/session/Screen.h"
+#include "client/sharing/Sharing.h"
 #include "client/stage/Stage.h"
 #include "client/vote/Voting.h"
 #include "client/wall/Wall.h"
@@ -45,6 +46,7 @@ void RoomRebuild::reInit(const Value& snapshot) {
     m_features.library.listUploadFile();
 
     m_features.wall.reInit();
+    m_features.sharing.reInit();
     m_features.stage.reInit(snapshot);
     m_features.chat.showMessageList(snapshot["roomMessageList"]);
 

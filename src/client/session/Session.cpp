@@ -2,10 +2,12 @@
 
 #include "client/chat/Chat.h"
 #include "client/core/Core.h"
+#include "client/player/Player.h"
 #include "client/rollcall/Rollcall.h"
 #include "client/session/Environment.h"
 #include "client/session/Features.h"
 #include "client/session/LaunchArguments.h"
+#include "client/sharing/Sharing.h"
 #include "client/streams/Streams.h"
 #include "client/streams/VideoModes.h"
 #include "client/vote/Voting.h"
@@ -38,6 +40,8 @@ Session::Session(Core& core, const Features& features, const Environment& enviro
     connect(&startup, &Startup::finished, this, [&features] { features.whiteboard.toolbar.settings.getWBLSO(); });
     connect(&startup, &Startup::finished, this, &Session::showEntryScreen);
     connect(&portal, &Portal::liveRequested, this, &Session::enterFromPortal);
+    Player* player = &features.player;
+    connect(&portal, &Portal::demandRequested, player, [player](const QString& url) { player->playDemand(url); });
     connect(&connections, &ConnectionChain::chatConnected, this, &Session::showRoom);
     connect(&entry, &Entry::enteringRoom, &features.chat, &Chat::enterRoom);
     connect(&exit, &Exit::portraitRequested, &screen, &Screen::portrait);
@@ -50,6 +54,7 @@ Session::Session(Core& core, const Features& features, const Environment& enviro
             localVideo->restartLater();
     });
     connect(&connections, &ConnectionChain::replayDue, &features.wall, &Wall::replayAfterReconnect);
+    connect(&connections, &ConnectionChain::replayDue, &features.sharing, &Sharing::replayAfterReconnect);
     connect(&appMenu, &AppMenu::voteRequested, &features.voting, &Voting::showVote);
     connect(&appMenu, &AppMenu::rollcallRequested, &features.rollcall, &Rollcall::showRollcallWin);
 }

@@ -63,22 +63,24 @@ void Stage::reInit(const Value& snapshot) {
     listening.followRoom(context.room().listenTime());
     // Whatever place the own user had may have gone with his connection.
     context.markSelfOffStage();
+    // The server names the own user as the speaker; his client announces that floor again, in any mode.
+    if (context.isSelf(context.live.currentMicUser()))
+        floor.onMic(snapshot["onMicUser"]);
     if (discuss.isCurrent())
         reInitWall(discuss);
     else if (venue.isCurrent())
         reInitWall(venue);
     else
-        reInitTrain(snapshot["onMicUser"]);
+        reInitTrain();
     context.stopUnlessShown();
     picker.reload();
 }
 
-void Stage::reInitTrain(const Value& onMicUser) {
+void Stage::reInitTrain() {
     User& self = context.self();
+    // The answer to the floor's announcement starts the own stream again.
     if (context.isSelf(context.live.currentMicUser())) {
         self.onMic = 2;
-        // The answer to this starts the own stream again.
-        floor.onMic(onMicUser);
     } else if (const UserList::Row row = context.live.userList.find(self.id()); row && row->onMic() == 1) {
         self.onMic = 1;
     }

@@ -41,7 +41,7 @@ public:
     void userLeft(const Text& id);
 
 private:
-    void reInitTrain(const Value& onMicUser);
+    void reInitTrain();
     void reInitWall(Seating& seating);
 
     HugVideoHandlerCommand m_hugVideoHandler;

@@ -44,8 +44,10 @@ void VoteInfo::addOption() {
 }
 
 void VoteInfo::removeOption(const Text& rand) {
+    // The caller may name the row by its own field, which goes with the row.
+    const Text key = rand;
     m_rows.modify(
-        [&](std::vector<ItemPtr>& rows) { std::erase_if(rows, [&](auto& row) { return row->item.rand == rand; }); });
+        [&](std::vector<ItemPtr>& rows) { std::erase_if(rows, [&](auto& row) { return row->item.rand == key; }); });
     setOptionsNO();
 }
 

@@ -157,11 +157,11 @@ void Wall::answerStreams() {
 
 void Wall::applyMirroredOperations() {
     m_core.mirroring.onOperation("setSwitchVideo", [this](const Value& operation) {
-        if (const Value flag = operation["switchVideoFlag"]; !flag.isAbsent())
+        if (const Value& flag = operation["switchVideoFlag"]; !flag.isAbsent())
             switchVideo(flag.toNumber() == 1);
     });
     m_core.mirroring.onOperation("setVideoDisplayMode", [this](const Value& operation) {
-        if (const Value videosTile = operation["videosTile"]; !videosTile.isAbsent()) {
+        if (const Value& videosTile = operation["videosTile"]; !videosTile.isAbsent()) {
             m_core.model.room().videosTile = videosTile.toInt();
             setVideoDisplayModeHandle(videosTile.toInt());
         }

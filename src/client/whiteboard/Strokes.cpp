@@ -35,6 +35,10 @@ bool isSoundGesture(const List& args) {
            std::max(std::abs(args[X].toNumber()), std::abs(args[Y].toNumber())) <= MAX_COORDINATE;
 }
 
+bool isSoundTyping(const List& args) {
+    return args[TYPED_TEXT].isString() && args[TYPED_COLOR].isNumber();
+}
+
 QString idOf(const UserPtr& user) {
     return user ? user->id().str() : QString();
 }
@@ -84,6 +88,10 @@ void Strokes::abandonOnChange(const std::function<QString()>& holder, std::uniqu
 bool Strokes::isDrawing() const {
     const QString& name = m_context.toolbar.wbSelectTool();
     return m_context.core.model.live.wbControlEnabled() && name != tool::CURSOR && name != tool::POINTER;
+}
+
+QString Strokes::ownTool() const {
+    return m_context.core.model.live.wbControlEnabled() ? m_context.toolbar.wbSelectTool() : QString();
 }
 
 void Strokes::press(QPointF point) {
@@ -159,16 +167,18 @@ void Strokes::onDrawUp(const List& args) {
 }
 
 void Strokes::onDrawRollOut(const List& args) {
-    m_context.serverSelectTool = args[TOOL].toString();
+    // A name that is no text would still cut the host's gesture short.
+    if (args[TOOL].isString())
+        m_context.serverSelectTool = args[TOOL].toString();
 }
 
 void Strokes::onDrawKeyUp(const List& args) {
-    if (m_currentDraw)
+    if (m_currentDraw && isSoundTyping(args))
         m_currentDraw->onDrawKeyUp(args[TYPED_TEXT].toString().left(MAX_LABEL_LENGTH));
 }
 
 void Strokes::onDrawFoucusKeyUp(const List& args) {
-    if (m_currentDraw)
+    if (m_currentDraw && isSoundTyping(args))
         m_currentDraw->onFoucusOut(args[TYPED_TEXT].toString().left(MAX_LABEL_LENGTH), QRgb(args[TYPED_COLOR].toInt()));
 }
 

@@ -20,6 +20,8 @@ public:
 
     /// Whether a drag draws, or is free to scroll.
     bool isDrawing() const;
+    /// The own user's tool, or "" while he may not draw. It can be bound to.
+    QString ownTool() const;
     /// The point of the page to which somebody else has just moved.
     Observable<std::optional<QPointF>> currentPointer;
 

@@ -9,6 +9,13 @@ Whiteboard::Whiteboard(Core& core)
     : m_core(core), m_context{core, Toolbar(core.stores, core.lang), PageStore(core.http)} {
     core.bus.handle(WHITEBOARD_SHAPECHANGE_EVENT, [](const Value&) {});
     observe(this, core.model.live.currentMicUser, [this](const UserPtr&) { updateControl(); });
+    // Each new board decides who draws, also the first one of a room whose snapshot had none.
+    observe(
+        this, [this] { return tabs.boards().size(); },
+        [this, before = std::size_t(0)](std::size_t now) mutable {
+            if (std::exchange(before, now) < now)
+                updateControl();
+        });
     connect(&core.stay, &Stay::ended, this, [this] {
         tabs.loadWbTab({});
         m_context.pages.clear();
@@ -41,10 +48,6 @@ void Whiteboard::openDocument(const ShareFile& item) {
                      .count = toInt(item.count()),
                      .currentCount = 1},
                     true);
-}
-
-bool Whiteboard::isFullScreen() const {
-    return m_core.model.view.fullScreenFlag() && m_core.model.view.panel() == Panel::WhiteBoard;
 }
 
 void Whiteboard::wbMid() {

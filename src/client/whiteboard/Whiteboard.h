@@ -23,6 +23,8 @@ class Whiteboard : public QObject {
 public:
     explicit Whiteboard(Core& core);
 
+    Core& core() const { return m_core; }
+
     Toolbar& toolbar = m_context.toolbar;
     Tabs tabs{m_context};
     PageTurner pages{m_core, tabs};
@@ -32,8 +34,6 @@ public:
     void loadRoomData(const Value& snapshot);
     /// Shows page 1 of a document or a picture on the current board, for everybody. It asks for no right.
     void openDocument(const ShareFile& item);
-    /// Whether the boards are to fill the window. It can be bound to.
-    bool isFullScreen() const;
 
     // These zoom the own view of the current board, and tell nobody.
     void wbMax() { zoomBy(1.5); }

@@ -3,14 +3,17 @@
 #include "ui/chat/FacePictures.h"
 #include "ui/toolkit/Theme.h"
 
+#include <QFontMetrics>
 #include <QTextCursor>
+
+#include <utility>
 
 namespace parlobox {
 
 ChatText::ChatText(FacePictures& faces, const QString& text, const QTextCharFormat& format)
     : m_faces(faces), m_written(TextUtil::write(text)) {
     m_document.setDocumentMargin(0);
-    m_document.setDefaultFont(theme::font(theme::FONT_BODY));
+    m_document.setDefaultFont(format.font());
     m_document.setUndoRedoEnabled(false);
     QTextCursor cursor(&m_document);
     for (const TextPiece& piece : m_written.pieces) {
@@ -18,14 +21,18 @@ ChatText::ChatText(FacePictures& faces, const QString& text, const QTextCharForm
             cursor.insertText(piece.text, format);
             continue;
         }
-        QImage blank(FACE_SIZE, FACE_SIZE, QImage::Format_ARGB32_Premultiplied);
-        blank.fill(Qt::transparent);
-        m_document.addResource(QTextDocument::ImageResource, faceName(piece.faceCode), blank);
-        refreshFace(piece.faceCode);
+        if (!m_sizes.contains(piece.faceCode)) {
+            // Until the picture arrives, a blank of one line's height keeps its place.
+            const int side = std::max(1, QFontMetrics(format.font()).height());
+            QImage blank(side, side, QImage::Format_ARGB32_Premultiplied);
+            blank.fill(Qt::transparent);
+            m_sizes[piece.faceCode] = blank.size();
+            m_document.addResource(QTextDocument::ImageResource, faceName(piece.faceCode), blank);
+            refreshFace(piece.faceCode);
+            m_resized = false;
+        }
         QTextImageFormat picture;
         picture.setName(faceName(piece.faceCode).toString());
-        picture.setWidth(FACE_SIZE);
-        picture.setHeight(FACE_SIZE);
         picture.setVerticalAlignment(QTextCharFormat::AlignMiddle);
         cursor.insertImage(picture);
     }
@@ -40,6 +47,10 @@ bool ChatText::refreshFace(qint64 code) {
     if (frame.isNull())
         return false;
     m_document.addResource(QTextDocument::ImageResource, faceName(code), frame);
+    if (std::exchange(m_sizes[code], frame.size()) != frame.size()) {
+        m_document.markContentsDirty(0, m_document.characterCount());
+        m_resized = true;
+    }
     return true;
 }
 

@@ -18,7 +18,9 @@ namespace parlobox {
 namespace {
 
 constexpr int COLUMNS = 8;
-constexpr int ITEM_SIZE = ChatText::FACE_SIZE + 2 * theme::SPACE_SMALL;
+/// The room of one emoticon; a picture shows at its natural size, and only a larger one is made to fit.
+constexpr int FACE_ROOM = 32;
+constexpr int ITEM_SIZE = FACE_ROOM + 2 * theme::SPACE_SMALL;
 
 } // namespace
 
@@ -48,10 +50,14 @@ void UIFaceItem::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), theme::RADIUS_SMALL, theme::RADIUS_SMALL);
     }
     const QImage frame = m_faces.frame(m_faceCode.toLongLong());
-    QRect target(0, 0, ChatText::FACE_SIZE, ChatText::FACE_SIZE);
+    if (frame.isNull())
+        return;
+    QSize size = frame.size();
+    if (size.width() > FACE_ROOM || size.height() > FACE_ROOM)
+        size.scale(FACE_ROOM, FACE_ROOM, Qt::KeepAspectRatio);
+    QRect target(QPoint(), size);
     target.moveCenter(rect().center());
-    if (!frame.isNull())
-        painter.drawImage(target, frame);
+    painter.drawImage(target, frame);
 }
 
 UIFacePanel::UIFacePanel(Core& core, Chat& chat, FacePictures& faces, QWidget* parent)

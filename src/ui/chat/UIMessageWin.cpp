@@ -19,6 +19,10 @@ namespace parlobox {
 namespace {
 
 constexpr QSize DESIGN_SIZE(460, 640);
+/// Beside the text: the head picture and its gap, the bubble's padding, the list's margins and the scroll bar.
+constexpr int AROUND_TEXT = theme::SPACE_SMALL + 4 * theme::SPACE + 2 * theme::SPACE;
+/// Head pictures in design sizes.
+constexpr double HEAD_DIAMETER = 110;
 constexpr int ROW_SPACING = theme::SPACE;
 constexpr int INPUT_HEIGHT = 64;
 
@@ -28,6 +32,7 @@ void MessageList::add(UIMessageItem* item) {
     item->setParent(this);
     item->show();
     m_items.push_back(item);
+    connect(item, &UIMessageItem::resized, this, &MessageList::relayout);
     relayout();
 }
 
@@ -119,7 +124,10 @@ UIMessageWin::UIMessageWin(PopupLayer& layer, Core& core, Chat& chat)
 
     bindTo(this, [this, &metrics = core.model.metrics] {
         const int height = std::min(DESIGN_SIZE.height(), int(metrics.roomHeight()) - 2 * theme::SPACE_HUGE);
-        setPreferredSize(DESIGN_SIZE.width(), std::max(height, DESIGN_SIZE.height() / 2));
+        // Wide enough for a message to wrap where the model says, half the room's width, as far as the room allows.
+        const int wanted = int(metrics.messageWidth()) + int(metrics.getValue(HEAD_DIAMETER)) + AROUND_TEXT;
+        const int width = std::min(wanted, int(metrics.roomWidth()) - 2 * theme::SPACE_HUGE);
+        setPreferredSize(std::max(width, DESIGN_SIZE.width()), std::max(height, DESIGN_SIZE.height() / 2));
     });
     observe(this, chat.isOpen, [this](bool open) {
         setVisible(open);

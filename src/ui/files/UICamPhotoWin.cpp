@@ -123,11 +123,14 @@ void UICamPhotoWin::fillCameras() {
 }
 
 void UICamPhotoWin::setMinimised(bool minimised) {
+    if (minimised && !m_minimised)
+        m_tmp = pos();
     m_minimised = minimised;
     m_content->setVisible(!minimised);
     setPreferredSize(minimised ? MINIMISED_WIDTH : 0);
     adjustSize();
-    move(placement(size()));
+    // Restored, and shown again, it stands where it was before it was minimised.
+    move(!minimised && m_tmp ? *m_tmp : placement(size()));
 }
 
 QPoint UICamPhotoWin::placement(QSize size) const {

@@ -2,6 +2,8 @@
 
 #include "ui/toolkit/PopupWindow.h"
 
+#include <optional>
+
 class QButtonGroup;
 class QBoxLayout;
 
@@ -36,6 +38,8 @@ private:
     QButtonGroup* m_camRbg;
     TextField* m_tiName;
     bool m_minimised = false;
+    /// Where the normal window stood when it was last minimised; none before that.
+    std::optional<QPoint> m_tmp;
 };
 
 } // namespace parlobox

@@ -2,6 +2,7 @@
 
 #include "client/Client.h"
 #include "client/core/Core.h"
+#include "client/stage/Stage.h"
 #include "ui/room/Controls.h"
 #include "ui/room/FloorStatus.h"
 #include "ui/room/UIRight.h"
@@ -64,6 +65,19 @@ void FloorBar::showMicState() {
             micButton->withIcon(look->icon);
         });
     followState(micButton, [&core] { return &micLook(core.model) == &LOWER_HAND; });
+
+    // In the Venue mode the same place holds the wall button, which has tests of its own.
+    Stage& stage = m_client.stage;
+    const auto isVenue = [&core] { return core.model.room().roomMode() == ROOM_MODE_2; };
+    const auto acts = [=, &stage] { return isVenue() ? stage.venueButtonActs() : stage.micButtonActs(); };
+    micButton->onClick([=, &stage] { isVenue() ? stage.pressVenueButton() : stage.pressMicButton(); });
+    inviteButton->onClick([&stage] { stage.invite(); });
+    bindTo(this, [=, this, &core] {
+        // A host never raises his hand; an attendee sees when the room does not let him.
+        micButton->setVisible(acts() || core.model.self().isUser());
+        micButton->setEnabled(acts());
+        inviteButton->setVisible(core.model.self().roomAdmin() != 0);
+    });
 }
 
 QWidget* FloorBar::makeColumnSwitches(UIRight& rightBox) {

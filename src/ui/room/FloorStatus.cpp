@@ -51,6 +51,9 @@ QStringList FloorStatus::speakers() const {
         names.append(speaker->name());
     } else if (const UserPtr host = m_core.model.live.currentServerUser()) {
         names.append(host->name());
+    } else if (m_core.model.self().isServer()) {
+        // A host's own client does not hold him as the room's host.
+        names.append(m_core.model.self().name());
     }
     return names;
 }
@@ -65,7 +68,9 @@ QString FloorStatus::headline() const {
         return lang.getString("FloorStatus_Nobody");
     const LiveRoom& live = m_core.model.live;
     if (!live.currentMicUser())
-        return lang.getStrings("FloorStatus_Teaching", names.first());
+        return m_core.model.self().isServer() && !live.currentServerUser()
+                   ? lang.getString("FloorStatus_OwnTeaching")
+                   : lang.getStrings("FloorStatus_Teaching", names.first());
     return m_core.model.isSelf(live.currentMicUser()) ? lang.getString("FloorStatus_OwnFloor")
                                                       : lang.getStrings("FloorStatus_Floor", names.first());
 }

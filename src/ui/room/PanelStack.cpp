@@ -2,27 +2,33 @@
 
 #include "client/Client.h"
 #include "client/core/Core.h"
+#include "client/sharing/Sharing.h"
+#include "ui/player/UIPlayer.h"
 #include "ui/room/RoomWindows.h"
-#include "ui/toolkit/Placeholder.h"
+#include "ui/sharing/UIHandwrite.h"
+#include "ui/sharing/UIShareScreen.h"
+#include "ui/whiteboard/UITabNavigator.h"
 
 namespace parlobox {
 
 namespace {
 
-QWidget* makeWhiteBoardArea(Client& client, RoomWindows&) {
-    return new Placeholder("easel", {client.core.lang, "Public_Whiteboard"});
+QWidget* makeWhiteBoardArea(Client& client, RoomWindows& windows) {
+    return new UITabNavigator(client.whiteboard, windows.popups);
 }
 
-QWidget* makeShareScreenArea(Client&, RoomWindows&) {
-    return new Placeholder("display", {});
+QWidget* makeShareScreenArea(Client& client, RoomWindows& windows) {
+    return new UIShareScreen(client.core, client.sharing, windows.popups);
 }
 
-QWidget* makeHandwriteArea(Client&, RoomWindows&) {
-    return new Placeholder("pen", {});
+QWidget* makeHandwriteArea(Client& client, RoomWindows&) {
+    return new UIHandwrite(client.core, client.sharing.uiHandwrite);
 }
 
-QWidget* makePlayerArea(Client& client, RoomWindows&) {
-    return new Placeholder("play-btn", {client.core.lang, "UIAppMenu_Player"});
+QWidget* makePlayerArea(Client& client, RoomWindows& windows) {
+    auto* player = new UIPlayer(client.player, client.core.model.view, windows.popups);
+    player->setShowShareFiles([&windows] { windows.files.showShareFiles(); });
+    return player;
 }
 
 } // namespace

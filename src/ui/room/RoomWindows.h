@@ -3,6 +3,7 @@
 #include "ui/chat/ChatWindows.h"
 #include "ui/files/FileWindows.h"
 #include "ui/rollcall/RollcallWindows.h"
+#include "ui/stage/StageWindows.h"
 #include "ui/streams/StreamWindows.h"
 #include "ui/vote/VoteWindows.h"
 #include "ui/wall/WallWindows.h"
@@ -31,6 +32,7 @@ public:
 
     RollcallWindows rollcall;
     FileWindows files;
+    StageWindows stage;
 };
 
 } // namespace parlobox

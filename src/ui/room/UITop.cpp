@@ -4,6 +4,7 @@
 #include "client/chat/Chat.h"
 #include "client/core/Core.h"
 #include "client/session/Session.h"
+#include "client/stage/Stage.h"
 #include "ui/room/Controls.h"
 #include "ui/room/UIAppMenu.h"
 #include "ui/toolkit/Icons.h"
@@ -34,6 +35,7 @@ UITop::UITop(Client& client, PopupLayer& popups, WallWindows& wallWindows)
     styleAsBar(*this, row({new LogoView(LOGO_SIZE), {makeTitle(), 1}, makeModeSwitch(), actions}, theme::SPACE),
                Qt::BottomEdge);
 
+    trainButton->onClick([&client] { client.stage.arrangement.requestTrainMode(); });
     vlBox->onClick([this, &wallWindows] { wallWindows.showVideoLayoutMenu(vlBox); });
     v2Box->onClick([this, &wallWindows] { wallWindows.showVideosLayoutMenu(v2Box); });
     acBox->onClick([this] { showAppMenu(); });

@@ -77,7 +77,8 @@ void UIUserListItem::paint(QPainter* painter, const QStyleOptionViewItem& option
     const QRect head = headRect(option.rect);
     painter->save();
     m_view.style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, &m_view);
-    Avatar::paint(*painter, head, user.name(), headPicture(user.headImg()));
+    // Whoever has no picture that loads gets the default head picture.
+    Avatar::paint(*painter, head, {}, headPicture(user.headImg()));
 
     QRect text = option.rect.adjusted(0, theme::SPACE_TINY, -theme::SPACE_TINY, -theme::SPACE_TINY);
     text.setLeft(head.right() + theme::SPACE);

@@ -3,6 +3,7 @@
 #include "client/Client.h"
 #include "client/core/Core.h"
 #include "client/session/Session.h"
+#include "ui/player/UIDibblingWindow.h"
 #include "ui/room/UIRoom.h"
 #include "ui/session/NoticeViews.h"
 #include "ui/session/UIConnectError.h"
@@ -29,6 +30,8 @@ UIMain::UIMain(Client& client)
         setMinimumSize(900, 630);
     resize(toInt(model.metrics.roomWidth()), toInt(model.metrics.roomHeight()));
 
+    new UIDibblingWindow(client.player, *m_popups);
+    new UIDibblingWindow(client.player, *m_popups, DEMAND_PLAYER_WINDOW);
     observe(m_popups.get(), model.view.currentStateIndex, [this](ViewState state) { showScreen(state); });
     bindTo(this, [this, &model] {
         const bool isInRoom = model.view.currentStateIndex() == STATE_VIEW_ROOM;

@@ -62,6 +62,11 @@ FullScreenUtil::FullScreenUtil(PopupLayer& layer)
     window()->installEventFilter(this);
 }
 
+FullScreenUtil& FullScreenUtil::of(PopupLayer& layer) {
+    auto* overlay = layer.window().findChild<FullScreenUtil*>(QString(), Qt::FindDirectChildrenOnly);
+    return overlay ? *overlay : *new FullScreenUtil(layer);
+}
+
 void FullScreenUtil::goFullScreen(const QColor& background) {
     if (isOpen())
         return;
@@ -92,7 +97,8 @@ void FullScreenUtil::removeChild(QWidget* element) {
     const auto found = std::ranges::find_if(m_moved, [&](const Moved& moved) { return moved.element == element; });
     if (found == m_moved.end())
         return;
-    const Moved moved = *found;
+    // A copy, since the row goes before it is put back.
+    const Moved moved = *found; // NOLINT(performance-unnecessary-copy-initialization)
     m_moved.erase(found);
     putBack(moved);
 }

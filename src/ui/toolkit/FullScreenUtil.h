@@ -33,6 +33,8 @@ class FullScreenUtil : public Popup {
 
 public:
     explicit FullScreenUtil(PopupLayer& layer);
+    /// The window's overlay, made on first use.
+    static FullScreenUtil& of(PopupLayer& layer);
 
     /// Who asked for full screen; set and read by the callers alone.
     QString kind;

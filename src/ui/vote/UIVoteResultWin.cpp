@@ -83,13 +83,14 @@ UIVoteResultWin::UIVoteResultWin(PopupLayer& layer, Core& core, Voting& voting)
     auto* close = new UIButton({lang, "Public_Close"});
     close->onClick([this] { m_result.close(); });
     setButtons({btnSaveResult, Stretch{}, publish, end, close});
-    bindTo(this, [=, this] {
-        const bool hasVote = m_result.vote() != nullptr;
-        btnSaveResult->setEnabled(m_result.saveEnabled() && hasVote);
+    bindTo(this, [=, this, &voting] {
+        btnSaveResult->setEnabled(m_result.saveEnabled() && m_result.vote() != nullptr);
         publish->setVisible(m_result.mayManage());
         end->setVisible(m_result.mayManage());
-        publish->setEnabled(hasVote);
-        end->setEnabled(hasVote);
+        // The last vote's tallies stay on show after its end, but only a running vote can be published or ended.
+        const bool running = voting.currentVote() != nullptr;
+        publish->setEnabled(running);
+        end->setEnabled(running);
     });
     setPreferredSize(WIDTH);
 

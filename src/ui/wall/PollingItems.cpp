@@ -32,43 +32,34 @@ constexpr BanSign BAN_SIGNS[] = {
     {&User::limitVideoFlag, EmbedUtil::CONTROL_VIDEO_CLOSE},
 };
 
-/// Where the user stands on the wall or, off it, his role.
-QString statusOf(const Core& core, const User& user) {
-    if (isHeld(user))
-        return core.lang.getString("UIPollingWin_Held");
-    if (!user.pollingTime().isEmpty())
-        return core.lang.getString("UIPollingWin_OnWall");
-    const bool ordinary = user.isUser() && user.roomAdmin() != 1 && user.visitor() != 1;
-    return ordinary ? core.lang.getString("UIPollingWin_Participant")
-                    : core.getOperatorTitle(user.userType(), user.roomAdmin(), user.visitor());
-}
-
 class PollingModel final : public QAbstractListModel {
 public:
-    PollingModel(const Core& core, const Polling& polling, QObject* parent)
-        : QAbstractListModel(parent), m_core(core), m_items(polling.pollingList()) {
-        connect(&polling, &Polling::itemsReset, this, [this] {
-            beginResetModel();
-            endResetModel();
-        });
-        connect(&polling, &Polling::itemsChanged, this, [this] {
-            if (!m_items.empty())
-                emit dataChanged(index(0), index(rowCount() - 1));
-        });
+    PollingModel(const PollingItems::Source& source, QObject* parent) : QAbstractListModel(parent), m_source(source) {}
+
+    void reset() {
+        beginResetModel();
+        endResetModel();
     }
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_items.size()); }
+    void refresh() {
+        if (rowCount() > 0)
+            emit dataChanged(index(0), index(rowCount() - 1));
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(m_source.items.size());
+    }
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= rowCount())
             return {};
-        const PollingItem& item = m_items[index.row()];
+        const PollingItem& item = m_source.items[index.row()];
         switch (role) {
         case Qt::DisplayRole:
         case Qt::ToolTipRole:
             return item.user->name().str();
         case Qt::AccessibleDescriptionRole:
-            return statusOf(m_core, *item.user);
+            return m_source.status(item);
         case Qt::CheckStateRole:
             return item.selectFlag ? Qt::Checked : Qt::Unchecked;
         default:
@@ -77,19 +68,18 @@ public:
     }
 
 private:
-    const Core& m_core;
-    const std::vector<PollingItem>& m_items;
+    const PollingItems::Source& m_source;
 };
 
 class UIPollingItem final : public QAbstractItemDelegate {
 public:
-    UIPollingItem(const Polling& polling, QListView& view)
-        : QAbstractItemDelegate(&view), m_polling(polling), m_view(view) {}
+    UIPollingItem(const std::vector<PollingItem>& items, QListView& view)
+        : QAbstractItemDelegate(&view), m_items(items), m_view(view) {}
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return m_view.gridSize(); }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const PollingItem& item = m_polling.pollingList().at(index.row());
+        const PollingItem& item = m_items.at(index.row());
         QRect area = option.rect - (QMargins() + theme::SPACE_TINY);
         painter->save();
         paintFace(*painter, area, item.selectFlag, option.state);
@@ -136,16 +126,35 @@ private:
                          painter.fontMetrics().elidedText(text, Qt::ElideRight, area.width()));
     }
 
-    const Polling& m_polling;
+    const std::vector<PollingItem>& m_items;
     const QListView& m_view;
 };
 
 } // namespace
 
+QString PollingItems::statusOf(const Core& core, const PollingItem& item) {
+    const User& user = *item.user;
+    if (isHeld(user))
+        return core.lang.getString("UIPollingWin_Held");
+    if (!user.pollingTime().isEmpty())
+        return core.lang.getString("UIPollingWin_OnWall");
+    const bool ordinary = user.isUser() && user.roomAdmin() != 1 && user.visitor() != 1;
+    return ordinary ? core.lang.getString("UIPollingWin_Participant")
+                    : core.getOperatorTitle(user.userType(), user.roomAdmin(), user.visitor());
+}
+
 PollingItems::PollingItems(const Core& core, Polling& polling, QWidget* parent)
-    : QListView(parent), m_polling(polling) {
-    setModel(new PollingModel(core, polling, this));
-    setItemDelegate(new UIPollingItem(polling, *this));
+    : PollingItems({polling.pollingList(), [&polling](int index) { polling.selectMe(index); },
+                    [&core](const PollingItem& item) { return statusOf(core, item); }},
+                   {core.lang, "UIPollingWin_Title"}, parent) {
+    connect(&polling, &Polling::itemsReset, this, &PollingItems::resetItems);
+    connect(&polling, &Polling::itemsChanged, this, &PollingItems::refreshItems);
+}
+
+PollingItems::PollingItems(Source source, const Caption& name, QWidget* parent)
+    : QListView(parent), m_source(std::move(source)) {
+    setModel(new PollingModel(m_source, this));
+    setItemDelegate(new UIPollingItem(m_source.items, *this));
     setFlow(LeftToRight);
     setWrapping(true);
     setResizeMode(Adjust);
@@ -154,8 +163,16 @@ PollingItems::PollingItems(const Core& core, Polling& polling, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAttribute(Qt::WA_Hover);
     enableDragScroll(*this);
-    bindAccessibleName(this, {core.lang, "UIPollingWin_Title"});
-    connect(this, &QListView::clicked, this, [&polling](const QModelIndex& index) { polling.selectMe(index.row()); });
+    bindAccessibleName(this, name);
+    connect(this, &QListView::clicked, this, [this](const QModelIndex& index) { m_source.pick(index.row()); });
+}
+
+void PollingItems::resetItems() {
+    static_cast<PollingModel*>(model())->reset();
+}
+
+void PollingItems::refreshItems() {
+    static_cast<PollingModel*>(model())->refresh();
 }
 
 void PollingItems::resizeEvent(QResizeEvent* event) {
@@ -167,7 +184,7 @@ void PollingItems::resizeEvent(QResizeEvent* event) {
 
 void PollingItems::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space)
-        m_polling.selectMe(currentIndex().row());
+        m_source.pick(currentIndex().row());
     else
         QListView::keyPressEvent(event);
 }

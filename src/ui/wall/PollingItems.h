@@ -1,18 +1,41 @@
 #pragma once
 
+#include "ui/toolkit/Caption.h"
+
 #include <QListView>
+
+#include <functional>
 
 namespace parlobox {
 
 struct Core;
 class Polling;
+struct PollingItem;
 
-/// The tiles of the polling window. They are painted, not made, so a crowd costs no more than a class.
+/// The tiles of the polling window and of the user pickers. They are painted, not made, so a crowd costs no more than
+/// a class.
 class PollingItems : public QListView {
     Q_OBJECT
 
 public:
+    /// What the tiles show, and what a press on one does.
+    struct Source {
+        const std::vector<PollingItem>& items;
+        std::function<void(int)> pick;
+        /// The second line of a tile.
+        std::function<QString(const PollingItem&)> status;
+    };
+
     PollingItems(const Core& core, Polling& polling, QWidget* parent = nullptr);
+    PollingItems(Source source, const Caption& name, QWidget* parent = nullptr);
+
+    /// Tiles came or went.
+    void resetItems();
+    /// What they show has changed.
+    void refreshItems();
+
+    /// Where the user stands on the wall or, off it, his role.
+    static QString statusOf(const Core& core, const PollingItem& item);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -20,7 +43,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
 
 private:
-    Polling& m_polling;
+    Source m_source;
 };
 
 } // namespace parlobox

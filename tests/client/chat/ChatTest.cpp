@@ -3,6 +3,8 @@
 #include "client/session/Session.h"
 #include "tests/support/classroom/Classroom.h"
 
+#include <QRegularExpression>
+
 using namespace parlobox;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -106,6 +108,17 @@ TEST_F(Chatting, HostAndTwoAttendeesChatInBothLanguagesWithEmoticons) {
     EXPECT_EQ(received.approvalFlag, 2);
     EXPECT_GT(received.messageSID, 0);
     EXPECT_TRUE(received.sendUserKey.str().startsWith("http://"));
+
+    // The sender names each message by its time of day and a number below 10000.
+    const auto ownRow = std::ranges::find(ann.chat.rows(), OWN, &ChatRow::kind);
+    ASSERT_NE(ownRow, ann.chat.rows().end());
+    const Message& own = *(*ownRow)->message;
+    EXPECT_EQ(own.time, classroom.clock.now().toString("HH:mm:ss"));
+    const QRegularExpression name("^m(\\d\\d:\\d\\d:\\d\\d)(0|[1-9]\\d{0,3})$");
+    const QRegularExpressionMatch match = name.match(own.messageRnd.str());
+    ASSERT_TRUE(match.hasMatch()) << own.messageRnd.str().toStdString();
+    EXPECT_EQ(match.captured(1), own.time.str());
+    EXPECT_EQ(own.fontObj["size"], ann.model().font.fontSize);
 }
 
 TEST_F(Chatting, EveryChatMessageIsAcknowledgedWithItsSerialNumber) {
@@ -115,13 +128,42 @@ TEST_F(Chatting, EveryChatMessageIsAcknowledgedWithItsSerialNumber) {
         Object{{"red5Type", "messageEvent"}, {"message", Object{{"sendUserID", ann.id()}, {"messageSID", "42"}}}});
     const Value deleted =
         ann.core.bus.onRed5EventListener(Object{{"red5Type", "deleteMessageEvent"}, {"message", Object()}});
+    const Value bare = ann.core.bus.onRed5EventListener(Object{{"red5Type", "messageEvent"}});
     const Value top = ann.core.bus.onRed5EventListener(
         Object{{"red5Type", "topMessageEvent"}, {"message", Object{{"content", "x"}, {"sendUserID", "9"}}}});
 
     EXPECT_EQ(own, Value(Object{{"messageSID", "42"}}));
     EXPECT_EQ(deleted, Value(Object()));
+    EXPECT_EQ(bare, Value(Object()));
     EXPECT_EQ(top, Value(Object()));
     EXPECT_THAT(ann.chat.rows(), IsEmpty());
+}
+
+TEST_F(Chatting, AReceivedMessageTakesEveryFieldWithAText) {
+    auto& ann = classroom.join("ann");
+    ann.chat.clearChatContent();
+    ann.core.bus.onRed5EventListener(Object{{"red5Type", "messageEvent"},
+                                            {"message", Object{{"sendUserID", "9"},
+                                                               {"sendUserName", ""},
+                                                               {"approvalFlag", 0},
+                                                               {"autoRevertFlag", false},
+                                                               {"acceptRoomAdmin", 0},
+                                                               {"messageType", "private"},
+                                                               {"acceptUserID", "12345"},
+                                                               {"time", nullptr},
+                                                               {"content", "for someone else"},
+                                                               {"fontObj", Object{{"bold", 1}}}}}});
+
+    ASSERT_EQ(ann.chat.rows().size(), 1u);
+    const Message& shown = *ann.chat.rows().front()->message;
+    EXPECT_EQ(shown.sendUserName, "");
+    EXPECT_FALSE(shown.sendUserName.isNull());
+    EXPECT_EQ(shown.approvalFlag, 0);
+    EXPECT_EQ(shown.acceptRoomAdmin, 0);
+    EXPECT_EQ(shown.messageAction, "sayAction");
+    EXPECT_TRUE(shown.time.isNull());
+    EXPECT_EQ(shown.fontObj["bold"], 1);
+    EXPECT_EQ(ann.chat.newMessageCount(), 1);
 }
 
 TEST_F(Chatting, ALateJoinerSeesTheHistoryOnceForEachEntry) {
@@ -234,6 +276,23 @@ TEST_F(Chatting, ADeletedMessageIsRemovedEverywhere) {
     EXPECT_THAT(linesOf(host), ElementsAre(Line{OTHER, "fine", "Ann"}));
     EXPECT_THAT(linesOf(ann), ElementsAre(Line{OWN, "fine", "Ann"}));
     EXPECT_THAT(linesOf(classroom.join("bob")), ElementsAre(Line{OTHER, "fine", "Ann"}));
+}
+
+TEST_F(Chatting, EmoticonsAreAskedForUntilSomeHaveArrived) {
+    auto& ann = classroom.join("ann");
+    ann.chat.loadFaces();
+    ann.chat.loadFaces();
+    classroom.settle();
+    ASSERT_FALSE(ann.chat.faceList().isEmpty());
+    ann.chat.loadFaces();
+    classroom.settle();
+
+    const auto requests = classroom.server.journal().actions("chatfaceList");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].value("lang"), "en_US");
+    EXPECT_FALSE(requests[0].contains("userID"));
+    EXPECT_FALSE(requests[0].contains("password"));
+    EXPECT_EQ(ann.chat.faceUrl(7), ann.model().config.faceDir + "7.gif");
 }
 
 TEST_F(Chatting, TheWindowKeepsAHundredLines) {

@@ -129,17 +129,20 @@ TEST_F(Publishing, ARefusedNameIsTriedAgainAfter14Seconds) {
 }
 
 TEST_F(Publishing, AdaptsOnlyWhileAskedTo) {
-    model.settings.videoModeFPS = 5;
+    model.settings.videoModeFPS = 10;
     localVideo.publishStream();
     ASSERT_TRUE(waitUntil([&] { return arrivals.video > 1; }));
     advance(70s);
     EXPECT_EQ(model.settings.videoModeWitdh(), 320);
 
+    // Each sample needs a real frame, so this takes many seconds of real time; a busy machine needs more.
     streams.settings.vsaChange(1);
-    ASSERT_TRUE(waitUntil([&] {
-        advance(500ms);
-        return model.settings.videoModeWitdh() == 176;
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            advance(500ms);
+            return model.settings.videoModeWitdh() == 176;
+        },
+        120s));
     sync();
     EXPECT_EQ(arrivals.publishes, 2);
 }

@@ -161,6 +161,15 @@ TEST_F(Votes, FromTheQuestionToTheSavedPicture) {
         EXPECT_THAT(each->voting.voteOptionList(), IsEmpty());
         EXPECT_FALSE(each->voting.uiVoteResultWin.open());
     }
+
+    // The creation window's results control still shows the last tallies, but nothing more can be done to them.
+    host.session.appMenu.showVote();
+    host.voting.uiVoteInfoWin.showResults();
+    ASSERT_TRUE(host.voting.uiVoteResultWin.open());
+    EXPECT_THAT(texts(host.voting.uiVoteResultWin.rows()), ElementsAre("1:Pizza:1", "2:Noodles:1", "3:Option 3:0"));
+    ASSERT_NE(host.find<QWidget>("publishVote"), nullptr);
+    EXPECT_FALSE(host.find<QWidget>("publishVote")->isEnabled());
+    EXPECT_FALSE(host.find<QWidget>("endVote")->isEnabled());
 }
 
 TEST_F(Votes, SeveralChoicesAndALateJoinerWithoutABallot) {
@@ -277,6 +286,13 @@ TEST_F(Votes, TheCreationWindowRefusesAndRenumbers) {
     info.mainAction();
     classroom.settle();
     EXPECT_EQ(ann.voting.currentVote(), nullptr);
+}
+
+TEST_F(Votes, ATitleOfBlanksIsSentAndTaken) {
+    startVote("   ", {"Yes", ""});
+    ASSERT_NE(ann.voting.currentVote(), nullptr);
+    EXPECT_EQ(ann.voting.currentVote()->voteTitle, "   ");
+    EXPECT_TRUE(ann.voting.uiVoteWin.open());
 }
 
 TEST_F(Votes, AFailedSaveSaysSoAndCanBeTriedAgain) {

@@ -1,5 +1,6 @@
 #include "devserver/http/HttpServer.h"
 
+#include "devserver/http/MediaFile.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/Testing.h"
 
@@ -84,6 +85,32 @@ TEST_F(HttpServing, AThrottledReplyFollowsTheClock) {
     clock.advance(200ms);
 
     EXPECT_THAT(untilClosed(), EndsWith("aabbcc"));
+}
+
+TEST_F(HttpServing, AMediaFileIsPacedByItsRequestElseByTheServer) {
+    qint64 serverRate = 0;
+    server.route("/media/*", [&](const Request& request) {
+        return mediaFileIn(folder.filePath("public"), request.path.mid(7), request, serverRate);
+    });
+    struct Case {
+        qint64 serverRate;
+        QByteArray query;
+        QByteArray range;
+        bool paced;
+        const char* body;
+    };
+    for (const Case& c : {Case{0, "", "", false, "0123456789"}, Case{0, "?rate=2", "", true, "0123456789"},
+                          Case{2, "", "", true, "0123456789"}, Case{2, "?rate=x", "", true, "0123456789"},
+                          Case{2, "?rate=100000", "", false, "0123456789"}, Case{0, "?rate=2", "4-8", true, "45678"}}) {
+        SCOPED_TRACE(c.query.toStdString() + " " + c.range.toStdString());
+        serverRate = c.serverRate;
+        open("GET /media/digits.txt" + c.query + " HTTP/1.0\r\n" +
+             (c.range.isEmpty() ? QByteArray() : "Range: bytes=" + c.range + "\r\n") + "\r\n");
+        const bool complete = waitUntil([&] { return socket.peek(1000).endsWith(c.body); }, 300ms);
+        EXPECT_EQ(complete, !c.paced);
+        clock.advance(10s);
+        EXPECT_THAT(untilClosed(), EndsWith(c.body));
+    }
 }
 
 TEST_F(HttpServing, RefusesMalformedRequests) {

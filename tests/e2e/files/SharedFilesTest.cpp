@@ -113,6 +113,9 @@ TEST_F(SharedFiles, ConvertedDocumentWithChineseNameTurnsToItsSecondPageForEvery
     EXPECT_THAT(host.toasts, testing::Contains(host.text("UIFileUploadWin_UploadComplete")));
     ASSERT_THAT(ann.library.publicShareFileList.rows(), SizeIs(1));
     EXPECT_EQ(ann.library.publicShareFileList.rows().front()->id(), file->id());
+    // The registration names the type of the page pictures.
+    ASSERT_THAT(classroom.server.journal().actions("saveUploadFile"), SizeIs(1));
+    EXPECT_EQ(classroom.server.journal().actions("saveUploadFile")[0].value("converType"), "png");
 
     host.files.openShareFile(*file);
     classroom.settle();
@@ -343,6 +346,121 @@ TEST_F(SharedFiles, ServerThatDiesInMidUploadLeavesTheClientUsable) {
     host.files.upload.checkUploadSize();
     ASSERT_TRUE(finishUpload(host));
     EXPECT_THAT(ann.library.publicShareFileList.rows(), SizeIs(1));
+}
+
+/// A record as the service would announce it.
+Object record(const QString& id, const QString& owner, int publicFile, const QString& fileName = "notes") {
+    return {{"id", id},
+            {"userID", owner},
+            {"fileName", fileName},
+            {"fileType", "png"},
+            {"url", "http://files.test/" + id + ".png"},
+            {"count", 1},
+            {"publicFile", publicFile}};
+}
+
+TEST_F(SharedFiles, IncomingMessagesChangeTheListsByTheirRules) {
+    const QString hostID = host.model().self().id().str();
+    const QString annID = ann.model().self().id().str();
+    const auto send = [&](const char* type, const Object& file) { classroom.inject(type, {{"shareFile", file}}); };
+    const ShareFileList& others = ann.library.publicShareFileList;
+    const ShareFileList& own = ann.library.myShareFileList;
+
+    // Another user's private file is nobody's business until it is made public.
+    send("addShareFileEvent", record("5", hostID, 0));
+    send("editShareFileEvent", record("5", hostID, 0, "renamed"));
+    EXPECT_THAT(others.rows(), IsEmpty());
+    send("publicShareFileEvent", record("5", hostID, 0));
+    ASSERT_THAT(others.rows(), SizeIs(1));
+    EXPECT_EQ(others.rows().front()->publicFile(), 1) << "stored as what it has become";
+
+    // Nothing checks for a repeated id; a private message removes the first row of it.
+    send("addShareFileEvent", record("5", hostID, 1));
+    EXPECT_THAT(others.rows(), SizeIs(2));
+    send("privateShareFileEvent", record("5", hostID, 1));
+    EXPECT_THAT(others.rows(), SizeIs(1));
+
+    // Own files stay when made private, and take their place by id, the newest first.
+    for (const char* id : {"12", "9", "100", "50"})
+        send("addShareFileEvent", record(id, annID, 1, id));
+    EXPECT_THAT(names(own), testing::ElementsAre("100", "50", "12", "9"));
+    send("privateShareFileEvent", record("12", annID, 1));
+    EXPECT_EQ(own.find("12")->publicFile(), 0);
+    send("editShareFileEvent", record("9", annID, 1, "nine"));
+    EXPECT_THAT(names(own), testing::ElementsAre("100", "50", "12", "nine"));
+
+    // A message without a file, or with an empty id, changes nothing.
+    classroom.inject("removeShareFileEvent");
+    send("removeShareFileEvent", record("", annID, 1));
+    EXPECT_THAT(own.rows(), SizeIs(4));
+    send("removeShareFileEvent", record("50", annID, 1));
+    EXPECT_THAT(names(own), testing::ElementsAre("100", "12", "nine"));
+}
+
+TEST_F(SharedFiles, LimitedFilesAreListedForManagersOnly) {
+    ASSERT_TRUE(upload(host, writeFile("map.png", png()), true));
+    classroom.server.settings().config.set("limitShareFile", "1");
+    Participant& bob = classroom.join("bob");
+    Participant& manager = classroom.join("manager");
+    classroom.settle();
+
+    EXPECT_THAT(bob.library.publicShareFileList.rows(), IsEmpty());
+    EXPECT_THAT(names(manager.library.publicShareFileList), testing::ElementsAre("map"));
+}
+
+TEST_F(SharedFiles, ListsOutlastTheStayButNotTheAccount) {
+    ASSERT_TRUE(upload(host, writeFile("map.png", png()), true));
+    ann.session.exit.leaveRoom();
+    classroom.settle();
+    EXPECT_THAT(names(ann.library.publicShareFileList), testing::ElementsAre("map"));
+
+    auto other = std::make_shared<User>();
+    other->id = "someone-else";
+    ann.model().live.currentUser = other;
+    EXPECT_THAT(ann.library.publicShareFileList.rows(), IsEmpty());
+}
+
+/// One GET by hand, for the headers that the client's own requests never send.
+class RawGet {
+public:
+    RawGet(const QUrl& url, const QByteArray& headers = {}) {
+        m_socket.connectToHost(url.host(), quint16(url.port(80)));
+        m_socket.write("GET " + url.path(QUrl::FullyEncoded).toLatin1() + " HTTP/1.0\r\n" + headers + "\r\n");
+        QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { m_reply += m_socket.readAll(); });
+    }
+
+    bool isClosed() const { return m_socket.state() == QAbstractSocket::UnconnectedState; }
+    QByteArray body() const { return m_reply.mid(m_reply.indexOf("\r\n\r\n") + 4); }
+    const QByteArray& reply() const { return m_reply; }
+
+private:
+    QTcpSocket m_socket;
+    QByteArray m_reply;
+};
+
+TEST_F(SharedFiles, UploadedMediaComesInRangesAndAtTheMediaPace) {
+    QByteArray bytes(60000, 0);
+    for (qsizetype at = 0; at < bytes.size(); ++at)
+        bytes[at] = char(at % 251);
+    const ShareFilePtr clip = upload(host, writeFile("clip.mp4", bytes), true);
+    ASSERT_TRUE(clip);
+    const QUrl url(clip->url());
+
+    RawGet part(url, "Range: bytes=1000-1099\r\n");
+    ASSERT_TRUE(waitUntil([&] { return part.isClosed(); }));
+    EXPECT_TRUE(part.reply().startsWith("HTTP/1.1 206")) << part.reply().left(40).toStdString();
+    EXPECT_EQ(part.body(), bytes.mid(1000, 100));
+
+    // At 10000 bytes a second the file takes six seconds of the room's clock.
+    classroom.server.settings().mediaBytesPerSecond = 10000;
+    RawGet paced(url);
+    QTest::qWait(300);
+    EXPECT_LT(paced.body().size(), bytes.size() / 2);
+    ASSERT_TRUE(waitUntil([&] {
+        classroom.clock.advance(250ms);
+        return paced.isClosed();
+    }));
+    EXPECT_EQ(paced.body(), bytes);
 }
 
 /// Bytes that the client's heap holds.

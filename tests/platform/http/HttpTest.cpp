@@ -93,12 +93,22 @@ TEST_F(HttpClient, UploadsAFileRawAndAsMultipart) {
 TEST_F(HttpClient, OnlyACompleteDownloadBecomesAFile) {
     serve("/large", {.body = large});
 
+    std::vector<qint64> received;
+    const auto onProgress = [&](qint64 done, qint64 total) {
+        received.push_back(done);
+        EXPECT_EQ(total, large.size());
+    };
+
     EXPECT_FALSE(fetch({.url = url("/missing"), .saveTo = folder.filePath("bad")}).ok);
-    EXPECT_TRUE(fetch({.url = url("/large"), .saveTo = folder.filePath("good"), .maxBytes = 10}).ok);
+    EXPECT_TRUE(
+        fetch({.url = url("/large"), .saveTo = folder.filePath("good"), .maxBytes = 10, .onProgress = onProgress}).ok);
     EXPECT_FALSE(fetch({.url = url("/large"), .maxBytes = 10}).ok);
 
     EXPECT_THAT(QDir(folder.path()).entryList(QDir::Files), ElementsAre("good"));
     EXPECT_TRUE(readFile(folder.filePath("good")) == large);
+    ASSERT_FALSE(received.empty());
+    EXPECT_TRUE(std::ranges::is_sorted(received));
+    EXPECT_EQ(received.back(), large.size());
 }
 
 TEST_F(HttpClient, SpeaksOnlyHttpAlsoAfterARedirect) {
@@ -146,13 +156,19 @@ TEST_F(HttpClient, ARequestEndsSilentlyWhenCancelledOrOrphaned) {
     HttpHandle handle = start({.url = url("/hang")});
     ASSERT_TRUE(waitUntil([&] { return requests.size() == 2; }));
     EXPECT_EQ(http.requestsInFlight(), 2);
+    const QString path = folder.filePath("upload");
+    ASSERT_TRUE(Blob(large).saveAs(path));
+    HttpHandle upload = start({.url = url("/hang"), .upload = HttpUpload{path}});
+    ASSERT_TRUE(waitUntil([&] { return requests.size() == 3; }));
 
     shortLived.reset();
     handle.cancel();
+    upload.cancel();
     clock.advance(2min);
 
     EXPECT_EQ(http.requestsInFlight(), 0);
     EXPECT_FALSE(handle.isRunning());
+    EXPECT_FALSE(upload.isRunning());
     EXPECT_FALSE(reply);
 }
 

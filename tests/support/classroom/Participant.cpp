@@ -22,7 +22,8 @@ Participant::Participant(Clock& clock, const ParticipantOptions& options, const 
               .appFolder = options.appFolder,
               .storeFolder = options.storeFolder.isEmpty() ? folder.path() : options.storeFolder,
               .device = options.device,
-              .deployment = deployment}) {
+              .deployment = deployment,
+              .player = options.player}) {
     const Notices* notices = &core.notices;
     QObject::connect(notices, &Notices::toast, &m_listener, [this](const QString& text) { toasts.append(text); });
     QObject::connect(notices, &Notices::systemLine, &m_listener,

@@ -25,6 +25,8 @@ struct ParticipantOptions {
     bool withWindow = false;
     /// A real keyring in place of the one in memory.
     Keychain* keychain = nullptr;
+    /// The media player's engine; the default plays without a sound device.
+    PluginPlayerOptions player{.useSoundDevice = false};
 };
 
 /// The machine that a participant sits at.

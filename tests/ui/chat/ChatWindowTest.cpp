@@ -1,5 +1,6 @@
 #include "client/chat/Chat.h"
 #include "client/session/Session.h"
+#include "devserver/features/ChatPictures.h"
 #include "tests/support/classroom/Classroom.h"
 #include "ui/chat/UIFacePanel.h"
 #include "ui/chat/UIFaceWin.h"
@@ -75,24 +76,38 @@ TEST_F(ChatWindow, MessagesInBothLanguagesShowAsPlainTextWithTheirEmoticons) {
     UIMessageWin* bobWin = open(bob);
     ASSERT_NE(bobWin, nullptr);
     write(bob, "大家好 <i>欢迎</i> (:|3)");
-    host.chat.sendMessage("Welcome, everyone. Today we look at the second chapter (:|5), and at its exercises, "
-                          "which you can try on the whiteboard.");
+    host.chat.sendMessage("Welcome, everyone. Today we look at the second chapter (:|5) and at its exercises.");
     classroom.settle();
     const auto shown = messageItems(*bobWin);
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_GT(shown[2]->text().document().size().height(), 2 * shown[0]->text().document().size().height())
-        << "A long message wraps";
+    // The text is in the chat's own size, and a long one wraps at the model's width for a message.
+    const Metrics& metrics = bob.model().metrics;
+    EXPECT_EQ(shown[0]->text().document().defaultFont().pixelSize(), int(metrics.currentFontSize()));
+    EXPECT_EQ(shown[2]->len(), int(metrics.messageWidth()) - 5);
+    EXPECT_GT(shown[2]->text().document().size().height(), 1.5 * shown[0]->text().document().size().height());
+    EXPECT_LT(shown[0]->len(), shown[2]->len());
+    for (UIMessageItem* item : shown) {
+        EXPECT_EQ(item->headRect().width(), int(metrics.getValue(110)));
+        EXPECT_GE(item->height(), int(metrics.getValue(120)));
+    }
     QTextDocument& english = shown[0]->text().document();
     EXPECT_EQ(english.toPlainText().trimmed(),
               QString("Hello <b>class</b>, see you at 9 ") + QChar::ObjectReplacementCharacter);
     EXPECT_FALSE(english.begin().begin().fragment().charFormat().font().bold());
     EXPECT_EQ(imagesIn(english), 1);
     EXPECT_EQ(shown[1]->row()->kind, ChatRow::Kind::Own);
+    EXPECT_EQ(shown[1]->objectName(), shown[1]->row()->message->messageRnd.str());
     EXPECT_TRUE(shown[1]->text().document().toPlainText().startsWith("大家好 <i>欢迎</i>"));
     EXPECT_LT(shown[0]->geometry().left() + shown[0]->textRect().left(),
               shown[1]->geometry().left() + shown[1]->textRect().left())
         << "The own message stands at the right";
     bob.screenshot("chat-window-zh_CN");
+    // A system line wraps a little wider than a message.
+    bob.chat.setSystemItemRenderer(
+        QString("A system line long enough to wrap at the width of a message. ").repeated(3));
+    UIMessageItem* system = bobWin->msgBox->items().back();
+    EXPECT_EQ(system->len(), int(metrics.messageWidth()));
+    EXPECT_EQ(system->text().document().textWidth(), int(metrics.messageWidth()) + int(metrics.getValue(20)));
 
     annWin->faceButton->click();
     classroom.settle();
@@ -115,6 +130,15 @@ TEST_F(ChatWindow, AnEmoticonAfterALineBreakStaysOnItsLine) {
     EXPECT_EQ(imagesIn(document), 1);
     EXPECT_TRUE(second.begin().fragment().charFormat().isImageFormat());
     EXPECT_GT(document.documentLayout()->blockBoundingRect(second).top(), 0);
+
+    // The picture shows at its natural size, once it has arrived.
+    const QTextImageFormat picture = second.begin().fragment().charFormat().toImageFormat();
+    EXPECT_FALSE(picture.hasProperty(QTextFormat::ImageWidth));
+    const QSize natural = QImage::fromData(devserver::facePicture(2)).size();
+    ASSERT_TRUE(waitUntil([&] {
+        return document.resource(QTextDocument::ImageResource, picture.name()).value<QImage>().size() == natural;
+    }));
+    EXPECT_GE(document.documentLayout()->blockBoundingRect(second).height(), natural.height());
 }
 
 TEST_F(ChatWindow, OnlyWebAddressesGiveAHeadPicture) {
@@ -167,12 +191,12 @@ TEST_F(ChatWindow, TheFloatingPickerOpensAboveItsAnchorAndClosesWithTheRoom) {
     EXPECT_TRUE(win->msgBox->items().empty());
     EXPECT_EQ(ann.chat.cntMessageWin(), 0);
     ann.screenshot("chat-window-empty");
-    win->showFace(win->btnSend, 10, 5);
+    win->showFace(win->faceButton, 10, 5);
     classroom.settle();
     UIFaceWin* picker = win->uiFaceWin();
     ASSERT_NE(picker, nullptr);
     ASSERT_TRUE(picker->isOpen());
-    const QPoint anchor = win->btnSend->mapTo(picker->parentWidget(), QPoint(0, 0));
+    const QPoint anchor = win->faceButton->mapTo(picker->parentWidget(), QPoint(0, 0));
     EXPECT_EQ(picker->pos(), QPoint(anchor.x() - 10, anchor.y() - picker->height() - 5));
 
     picker->findChild<UIFaceItem*>("face_5")->click();

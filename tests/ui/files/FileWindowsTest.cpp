@@ -152,6 +152,25 @@ TEST_P(FileWindows, PhotoWindowShowsTheCameraAndItsTip) {
     EXPECT_EQ(ann.library.publicShareFileList.rows().size(), 1u);
 }
 
+TEST_P(FileWindows, MinimisedPhotoWindowComesBackWhereItWas) {
+    host.files.camPhoto.show();
+    auto* window = host.find<UICamPhotoWin>();
+    ASSERT_TRUE(window);
+    window->move(window->pos() + QPoint(-40, -30));
+    const QPoint before = window->pos();
+
+    host.click("resetBox");
+    EXPECT_EQ(window->x(), 0);
+    EXPECT_EQ(window->geometry().bottom(), window->parentWidget()->height() - 1);
+    host.click("resetBox");
+    EXPECT_EQ(window->pos(), before);
+
+    host.files.camPhoto.close();
+    window->move(window->pos() + QPoint(10, 10));
+    host.files.camPhoto.show();
+    EXPECT_EQ(window->pos(), before) << "a drag is forgotten, the place before minimising is not";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, FileWindows, testing::Values("en_US", "zh_CN"));
 
 } // namespace

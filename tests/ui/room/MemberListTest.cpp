@@ -1,6 +1,9 @@
 #include "tests/support/classroom/Classroom.h"
 #include "ui/room/UIUserList.h"
+#include "ui/toolkit/Indicators.h"
 
+#include <QListView>
+#include <QPainter>
 #include <QTest>
 
 using namespace parlobox;
@@ -40,6 +43,41 @@ TEST_F(MemberList, OnTheDesktopASwipeDoesNothing) {
     ASSERT_NE(members, nullptr);
     swipe(*members, 60, 0);
     EXPECT_TRUE(members->userListFlag());
+}
+
+TEST_F(MemberList, AMemberWithoutAPictureThatLoadsShowsTheDefaultHeadPicture) {
+    UIUserList* members = membersOf("LNX");
+    ASSERT_NE(members, nullptr);
+    Participant& ann = classroom.participants().back();
+    UserList& users = ann.model().live.userList;
+    users.update(ann.id(), [](User& user) { user.headImg = "ftp://nowhere/ann.png"; });
+    const auto at = std::ranges::find_if(users.rows(), [&](const UserList::Row& row) { return row->id() == ann.id(); });
+    ASSERT_NE(at, users.rows().end());
+    auto* list = members->findChild<QListView*>("userList");
+    const QRect row = list->visualRect(list->model()->index(int(at - users.rows().begin()), 0));
+    const int side = 30;
+    const QRect head(row.left() + 4, row.top() + (row.height() - side) / 2, side, side);
+
+    const QImage shown = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(head);
+    QPixmap drawn(head.size());
+    drawn.fill(shown.pixelColor(0, 0));
+    QPainter painter(&drawn);
+    Avatar::paint(painter, drawn.rect(), {});
+    painter.end();
+    const QImage expected = drawn.toImage().convertToFormat(QImage::Format_RGB32);
+    // Only inside the circle: around it lies the row's own background.
+    int differing = 0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const QPoint fromCentre(x - side / 2, y - side / 2);
+            if (QPoint::dotProduct(fromCentre, fromCentre) > (side / 2 - 2) * (side / 2 - 2))
+                continue;
+            const QColor a = shown.pixelColor(x, y);
+            const QColor b = expected.pixelColor(x, y);
+            differing += std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                   std::abs(a.blue() - b.blue())}) > 12;
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace

@@ -222,6 +222,16 @@ TEST_F(FullScreen, EscapeClosesAMenuFirstAndAnElementMayDie) {
     EXPECT_FALSE(overlay.isFullScreen());
 }
 
+TEST_F(FullScreen, AStretchedElementKeepsTheShapeItHadBefore) {
+    auto* video = place(new QWidget, {0, 100, 200, 100});
+    overlay.goFullScreen();
+    overlay.addElement(video, {.centerHorizontally = true, .centerVertically = true, .stretchProportional = true});
+
+    ASSERT_TRUE(waitUntil([&] { return video->width() == window.width(); }));
+    EXPECT_EQ(video->height(), window.width() / 2);
+    EXPECT_EQ(video->y(), (window.height() - video->height()) / 2);
+}
+
 TEST(FullScreenRules, PlaceAnElementByItsOwnShape) {
     const std::tuple<QSize, FullScreenRule, QRect> cases[] = {
         {{200, 100}, {}, {0, 0, 1000, 800}},

@@ -1,0 +1,18 @@
+#include "ui/stage/StageWindows.h"
+
+#include "client/stage/Stage.h"
+#include "ui/stage/UIUserPickerWin.h"
+
+namespace parlobox {
+
+StageWindows::StageWindows(PopupLayer& layer, Core& core, Stage& stage, QObject* parent) : QObject(parent) {
+    UserPicker& picker = stage.picker;
+    observe(
+        this, [&picker] { return picker.isOpen(); },
+        [this, &layer, &core, &picker](bool open) {
+            if (open && !m_uiUserPickerWin)
+                m_uiUserPickerWin = new UIUserPickerWin(layer, core, picker);
+        });
+}
+
+} // namespace parlobox

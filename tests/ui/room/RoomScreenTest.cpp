@@ -1,0 +1,201 @@
+#include "client/chat/Chat.h"
+#include "client/session/Session.h"
+#include "client/stage/Stage.h"
+#include "client/vote/Voting.h"
+#include "client/wall/Wall.h"
+#include "tests/support/classroom/Classroom.h"
+#include "ui/room/UIAppMenu.h"
+#include "ui/session/UIMain.h"
+#include "ui/toolkit/Buttons.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+namespace parlobox {
+namespace {
+
+using testing::Contains;
+
+class RoomScreen : public ClassroomTest {
+protected:
+    Participant& enter(const QString& account, const QString& lang) {
+        Participant& participant = classroom.join(account, {.launch = "lang=" + lang, .withWindow = true});
+        participant.window().resize(1280, 768);
+        return participant;
+    }
+
+    static QAbstractButton* entry(Participant& participant, const QString& key) {
+        auto* menu = participant.find<UIAppMenu>();
+        if (!menu)
+            return nullptr;
+        for (auto* button : menu->findChildren<QAbstractButton*>())
+            if (button->text() == participant.text(key))
+                return button;
+        return nullptr;
+    }
+
+    static QStringList openWindows(Participant& participant) {
+        QStringList open;
+        for (QWidget* widget : participant.window().findChildren<QWidget*>())
+            if (widget->isVisible() &&
+                (widget->inherits("parlobox::ResizeWindow") || widget->inherits("parlobox::PopupWindow")))
+                open.push_back(widget->metaObject()->className());
+        return open;
+    }
+
+    /// Texts that their labels or buttons cut short.
+    static QStringList clipped(Participant& participant) {
+        QStringList cut;
+        for (auto* button : participant.window().findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && !button->text().isEmpty() &&
+                button->fontMetrics().horizontalAdvance(button->text()) > button->width())
+                cut.push_back(button->objectName() + ": " + button->text());
+        }
+        return cut;
+    }
+};
+
+TEST_F(RoomScreen, ShowsThatItIsLoadingUntilTheRoomIsRevealed) {
+    Participant& ann = enter("ann", "en_US");
+    EXPECT_NE(ann.find<QWidget>("roomLoading"), nullptr);
+    EXPECT_EQ(ann.find<QWidget>("uiBox"), nullptr);
+    ann.screenshot("room-loading-en_US");
+    classroom.advance(3s);
+    EXPECT_EQ(ann.find<QWidget>("roomLoading"), nullptr);
+    EXPECT_NE(ann.find<QWidget>("uiBox"), nullptr);
+}
+
+TEST_F(RoomScreen, FitsBothLanguagesForHostAndAttendee) {
+    for (const char* lang : {"en_US", "zh_CN"}) {
+        Participant& host = enter("host", lang);
+        Participant& ann = enter("ann", lang);
+        classroom.advance(3s);
+        for (const auto& [participant, role] : {std::pair{&host, "host"}, {&ann, "attendee"}}) {
+            SCOPED_TRACE(std::string(role) + ' ' + lang);
+            ASSERT_NE(participant->find<QWidget>("uiBox"), nullptr);
+            EXPECT_THAT(clipped(*participant), testing::IsEmpty());
+            participant->screenshot(QString("room-%1-%2").arg(role, lang));
+            participant->click("acBox");
+            EXPECT_THAT(clipped(*participant), testing::IsEmpty());
+            participant->screenshot(QString("app-menu-%1-%2").arg(role, lang));
+        }
+        host.session.exit.leaveRoom();
+        ann.session.exit.leaveRoom();
+        classroom.remove(host);
+        classroom.remove(ann);
+    }
+}
+
+TEST_F(RoomScreen, TheFloorBarOffersEachHisOwnControls) {
+    Participant& host = enter("host", "en_US");
+    Participant& ann = enter("ann", "en_US");
+    classroom.advance(3s);
+    EXPECT_EQ(host.find<QWidget>("micButton"), nullptr);
+    EXPECT_NE(host.find<QWidget>("inviteButton"), nullptr);
+    EXPECT_EQ(host.find<QLabel>("speakers")->text(), host.text("FloorStatus_OwnTeaching"));
+    EXPECT_EQ(ann.find<QWidget>("inviteButton"), nullptr);
+
+    ann.click("micButton");
+    classroom.settle();
+    // The room gives the floor to the first raised hand.
+    EXPECT_EQ(classroom.server.journal().messages("queueMicEvent").size(), 1);
+    EXPECT_TRUE(ann.model().isSelf(ann.model().live.currentMicUser()));
+    EXPECT_EQ(ann.find<QAbstractButton>("micButton")->text(), ann.text("UIRight_StopSpeaking"));
+    ann.screenshot("room-speaking-en_US");
+    ann.click("micButton");
+    classroom.settle();
+    EXPECT_EQ(ann.model().live.currentMicUser(), nullptr);
+    EXPECT_EQ(ann.find<QAbstractButton>("micButton")->text(), ann.text("UIRight_RaiseHand"));
+
+    host.click("inviteButton");
+    EXPECT_TRUE(host.stage.picker.isOpen());
+
+    // A room that lets nobody put himself forward says so by a disabled button.
+    ann.model().roomInfo.limitQueueMicFlag = 1;
+    ann.model().room().roomMode = ROOM_MODE_1;
+    ann.model().room().roomMode = ROOM_MODE_0;
+    EXPECT_FALSE(ann.find<QAbstractButton>("micButton")->isEnabled());
+}
+
+TEST_F(RoomScreen, TheTrainButtonReturnsTheRoomAtOnce) {
+    classroom.roomID = "201";
+    Participant& host = enter("host", "en_US");
+    Participant& ann = enter("ann", "en_US");
+    classroom.advance(3s);
+    ASSERT_EQ(ann.model().room().roomMode(), ROOM_MODE_1);
+    host.screenshot("room-discuss-host-en_US");
+
+    ann.stage.arrangement.requestTrainMode();
+    host.click("trainButton");
+    EXPECT_EQ(host.model().room().roomMode(), ROOM_MODE_0);
+    classroom.settle();
+    const List sent = classroom.server.journal().messages("changeModeEvent");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0]["roomMode"], 0);
+    EXPECT_EQ(sent[0]["operatorType"], "isServer");
+    EXPECT_EQ(ann.model().room().roomMode(), ROOM_MODE_0);
+
+    host.click("trainButton");
+    classroom.settle();
+    EXPECT_EQ(classroom.server.journal().messages("changeModeEvent").size(), 1);
+}
+
+TEST_F(RoomScreen, LeavingClosesEveryWindowOfTheRoom) {
+    Participant& host = enter("host", "en_US");
+    classroom.advance(3s);
+    host.chat.show();
+    host.session.appMenu.showSettingWin();
+    host.session.appMenu.showPollingWin();
+    host.click("acBox");
+    for (const char* window :
+         {"parlobox::UIMessageWin", "parlobox::UISettingWin", "parlobox::UIPollingWin", "parlobox::UIAppMenu"})
+        ASSERT_THAT(openWindows(host), Contains(window));
+
+    host.click("exitButton");
+    classroom.settle();
+    EXPECT_NE(host.state(), STATE_VIEW_ROOM);
+    EXPECT_THAT(openWindows(host), testing::IsEmpty());
+}
+
+TEST_F(RoomScreen, TheAppMenuOffersToEachWhatHeMayUse) {
+    Participant& host = enter("host", "en_US");
+    Participant& ann = enter("ann", "en_US");
+    classroom.advance(3s);
+
+    ann.click("acBox");
+    ASSERT_NE(ann.find<UIAppMenu>(), nullptr);
+    ann.screenshot("app-menu-attendee-en_US");
+    for (const char* key : {"UIAppMenu_Vote", "UIAppMenu_Rollcall", "UIAppMenu_Polling"}) {
+        QAbstractButton* button = entry(ann, key);
+        ASSERT_NE(button, nullptr) << key;
+        EXPECT_FALSE(button->isEnabled()) << key;
+    }
+    // Such a pick does nothing, and the menu stays.
+    ann.session.appMenu.showVote();
+    EXPECT_FALSE(ann.voting.uiVoteInfoWin.open());
+    EXPECT_NE(ann.find<UIAppMenu>(), nullptr);
+    ASSERT_TRUE(entry(ann, "UIAppMenu_Settings")->isEnabled());
+
+    // The panel entry switches this client only, even for a host who mirrors.
+    host.click("acBox");
+    const auto mirrored = classroom.server.journal().messages("synchOperateEvent").size();
+    entry(host, "UIAppMenu_Player")->click();
+    classroom.settle();
+    EXPECT_EQ(host.model().view.panel(), Panel::Player);
+    EXPECT_EQ(host.find<UIAppMenu>(), nullptr);
+    host.click("acBox");
+    entry(host, "Public_Whiteboard")->click();
+    classroom.settle();
+    EXPECT_EQ(host.model().view.panel(), Panel::WhiteBoard);
+    EXPECT_EQ(classroom.server.journal().messages("synchOperateEvent").size(), mirrored);
+    EXPECT_EQ(ann.model().view.panel(), Panel::WhiteBoard);
+
+    host.click("acBox");
+    for (const char* key : {"UIAppMenu_Vote", "UIAppMenu_Rollcall", "UIAppMenu_Polling"})
+        EXPECT_TRUE(entry(host, key)->isEnabled()) << key;
+    entry(host, "UIAppMenu_Polling")->click();
+    EXPECT_TRUE(host.wall.polling.isOpen());
+}
+
+} // namespace
+} // namespace parlobox

@@ -1,0 +1,118 @@
+#include "client/stage/Stage.h"
+#include "client/wall/Wall.h"
+#include "tests/support/classroom/Classroom.h"
+#include "ui/stage/UIUserPickerWin.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Placeholder.h"
+#include "ui/wall/PollingItems.h"
+
+#include <QTest>
+
+namespace parlobox {
+namespace {
+
+class StageWindows : public ClassroomTest {
+protected:
+    Participant& enter(const QString& account, const QString& roomID) {
+        classroom.roomID = roomID;
+        Participant& participant = classroom.join(account, {.withWindow = true});
+        classroom.advance(3s);
+        return participant;
+    }
+
+    /// Presses the tile of the user with this name in the open picker.
+    void pick(Participant& manager, const QString& name) {
+        auto* items = manager.find<PollingItems>("userWinTile");
+        ASSERT_NE(items, nullptr);
+        for (int row = 0; row < items->model()->rowCount(); ++row) {
+            const QModelIndex index = items->model()->index(row, 0);
+            if (index.data().toString() == name) {
+                QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(index).center());
+                classroom.advance(3s);
+                return;
+            }
+        }
+        ADD_FAILURE() << "No tile of " << name.toStdString();
+    }
+
+    static bool showsEmpty(Participant& manager) {
+        auto* picker = manager.find<UIUserPickerWin>();
+        return picker && picker->findChild<Placeholder*>()->isVisible();
+    }
+
+    static QString wallOf(Participant& participant) {
+        QStringList names;
+        for (const auto& cell : participant.wall.currentArea()->cells())
+            names << (cell->user() ? cell->user()->name().str() : "-");
+        return names.join(' ');
+    }
+};
+
+TEST_F(StageWindows, TheInviteButtonOpensThePickerOfTheRoomsMode) {
+    Participant& host = enter("host", "202");
+    host.click("inviteButton");
+    ASSERT_NE(host.find<UIUserPickerWin>(), nullptr);
+    EXPECT_FALSE(showsEmpty(host)) << "The host himself is listed";
+
+    Participant& ann = enter("ann", "202");
+    Participant& bob = enter("bob", "202");
+    EXPECT_EQ(host.stage.picker.items().size(), 3);
+
+    pick(host, "Ann");
+    pick(host, "Bob");
+    EXPECT_EQ(wallOf(bob), "Ann Bob - - - -");
+    EXPECT_EQ(host.stage.picker.markedCount(), 2);
+    host.screenshot("picker-discuss");
+
+    // A second press takes the user off again.
+    pick(host, "Ann");
+    EXPECT_EQ(wallOf(ann), "- Bob - - - -");
+    EXPECT_EQ(host.stage.picker.markedCount(), 1);
+
+    host.find<UIUserPickerWin>()->closeBox()->click();
+    EXPECT_FALSE(host.stage.picker.isOpen());
+    EXPECT_EQ(host.find<UIUserPickerWin>(), nullptr);
+}
+
+TEST_F(StageWindows, TheTrainPickerGivesAndTakesTheFloor) {
+    Participant& host = enter("host", "102");
+    host.click("inviteButton");
+    EXPECT_TRUE(showsEmpty(host)) << "Nobody to give the floor to yet";
+
+    Participant& ann = enter("ann", "102");
+    EXPECT_FALSE(showsEmpty(host));
+    ann.click("micButton");
+    classroom.advance(3s);
+    host.click("inviteButton");
+    auto* items = host.find<PollingItems>("userWinTile");
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->model()->index(0, 0).data(Qt::AccessibleDescriptionRole), host.text("UIUserOneListWin_Queued"));
+
+    pick(host, "Ann");
+    EXPECT_TRUE(ann.wall.micVideoView.shows(ann.id()));
+    EXPECT_EQ(items->model()->index(0, 0).data(Qt::AccessibleDescriptionRole), host.text("UIUserOneListWin_Speaking"));
+    host.screenshot("picker-train");
+
+    pick(host, "Ann");
+    ASSERT_EQ(host.alerts.size(), 1) << "Ending a turn is asked first";
+    host.alerts.back().yesResult();
+    classroom.advance(3s);
+    EXPECT_FALSE(ann.wall.micVideoView.user());
+}
+
+TEST_F(StageWindows, APlainUserIsOfferedNeitherTheInviteButtonNorAFloorButtonThatActs) {
+    Participant& ann = enter("ann", "202");
+    EXPECT_EQ(ann.find<QWidget>("inviteButton"), nullptr);
+    const auto* mic = ann.find<QWidget>("micButton");
+    ASSERT_NE(mic, nullptr);
+    EXPECT_FALSE(mic->isEnabled()) << "The wall is the manager's to fill";
+
+    Participant& bob = enter("bob", "201");
+    EXPECT_NE(bob.find<QWidget>("micButton"), nullptr);
+    bob.click("micButton");
+    classroom.advance(3s);
+    EXPECT_TRUE(bob.wall.shownUser(bob.id()));
+}
+
+} // namespace
+} // namespace parlobox
