@@ -152,6 +152,8 @@ void ConnectionChain::onP2PConnected() {
     m_video.isUp = true;
     if (m_chat.isUp()) {
         emit m_core.notices.closeTips();
+        // The streams of the lost connection ended with it; the peers, who kept their ids, are found again.
+        whenChatIsUp(m_waitChatConnectOkTimer, [this] { emit replayDue(); });
         return;
     }
     emit m_core.notices.tipsSubject(m_core.lang.getString("Public_ConnectingInteractiveServer") +

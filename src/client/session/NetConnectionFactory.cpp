@@ -61,6 +61,8 @@ NetConnection* NetConnectionFactory::open(Slot& slot, const QString& url, const 
         // Peers can call on a peer-to-peer connection, and must not be able to speak for the room.
         if (&slot != &m_peerToPeer)
             addNetClient(*slot);
+        else
+            slot->setPeerIdentity(m_peerIdentity ? m_peerIdentity : m_peerIdentity = NetConnection::newPeerIdentity());
     }
     slot->connect(url, args);
     return slot.get();

@@ -9,6 +9,9 @@ namespace parlobox {
 
 struct Core;
 class NetConnection;
+namespace rtmfp {
+struct Identity;
+}
 
 /// Owns the connection objects. The three RTMP connections are made once and reused; a peer-to-peer connection
 /// cannot be, so each request makes a new one.
@@ -36,6 +39,8 @@ private:
     Slot m_publishVideo;
     Slot m_video;
     Slot m_peerToPeer;
+    /// Kept for the life of the client: the room knows us by the peer id of our first connection.
+    std::shared_ptr<const rtmfp::Identity> m_peerIdentity;
 };
 
 } // namespace parlobox

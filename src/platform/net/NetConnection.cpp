@@ -1,6 +1,7 @@
 #include "platform/net/NetConnection.h"
 
 #include "platform/net/ServerLink.h"
+#include "platform/rtmfp/Certificate.h"
 
 #include <QPointer>
 
@@ -24,7 +25,7 @@ void NetConnection::connect(const QString& url, const List& args) {
     endLink();
 
     m_uri = url;
-    m_link = new ServerLink(m_clock, url, args, m_encoding);
+    m_link = new ServerLink(m_clock, url, args, m_encoding, m_peerIdentity.get());
     QObject::connect(m_link, &ServerLink::status, this, &NetConnection::netStatus);
     QObject::connect(m_link, &ServerLink::refused, this, &NetConnection::reportRefusal);
     QObject::connect(m_link, &ServerLink::called, this, &NetConnection::run);
@@ -53,6 +54,10 @@ bool NetConnection::connected() const {
 
 QString NetConnection::nearID() const {
     return m_link ? m_link->nearID() : QString();
+}
+
+PeerIdentity NetConnection::newPeerIdentity() {
+    return std::make_shared<const rtmfp::Identity>(rtmfp::Identity::forPeer());
 }
 
 bool NetConnection::endLink() {

@@ -12,10 +12,15 @@ namespace parlobox {
 namespace rtmp {
 struct Command;
 }
+namespace rtmfp {
+struct Identity;
+}
 
 class Clock;
 class ServerLink;
 using rtmp::ObjectEncoding;
+/// Who we are to peers. A peer id stays valid for as long as its identity is kept.
+using PeerIdentity = std::shared_ptr<const rtmfp::Identity>;
 
 /// A connection to one application of a media server. It can be connected again and again, and any handler may close,
 /// reconnect or destroy it.
@@ -46,6 +51,10 @@ public:
     QString uri() const { return m_uri; }
     /// Our peer id on a peer-to-peer connection, else empty.
     QString nearID() const;
+    /// Later peer-to-peer connections show this peer id, so that one given out before still leads here. Without it,
+    /// each connect() makes a new one.
+    void setPeerIdentity(PeerIdentity identity) { m_peerIdentity = std::move(identity); }
+    static PeerIdentity newPeerIdentity();
 
 signals:
     /// `info` holds `code` (see StatusCodes.h), `level`, and for a rejection the server's reason in `application`.
@@ -66,6 +75,7 @@ private:
     ObjectEncoding m_encoding;
     QString m_uri;
     QHash<QString, Method> m_methods;
+    PeerIdentity m_peerIdentity;
     /// Null while closed.
     ServerLink* m_link = nullptr;
 };

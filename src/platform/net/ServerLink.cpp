@@ -24,10 +24,11 @@ constexpr int VIDEO_CODECS = 0x00FC;
 
 } // namespace
 
-ServerLink::ServerLink(Clock& clock, const QString& url, const List& args, ObjectEncoding encoding)
+ServerLink::ServerLink(Clock& clock, const QString& url, const List& args, ObjectEncoding encoding,
+                       const rtmfp::Identity* identity)
     : m_encoding(encoding),
       m_host(QUrl(url).host()),
-      m_transport(openTransport(QUrl(url), clock)),
+      m_transport(openTransport(QUrl(url), clock, identity)),
       m_connectTimer(clock),
       m_watchdog(clock) {
     if (!m_transport) {

@@ -11,6 +11,9 @@
 namespace parlobox {
 
 class DirectStreams;
+namespace rtmfp {
+struct Identity;
+}
 
 /// One connect of a NetConnection, from the attempt to its end. Streams and shared objects belong to a link, so none of
 /// them can leak into the connection's next life.
@@ -18,7 +21,8 @@ class ServerLink : public QObject {
     Q_OBJECT
 
 public:
-    ServerLink(Clock& clock, const QString& url, const List& args, rtmp::ObjectEncoding encoding);
+    ServerLink(Clock& clock, const QString& url, const List& args, rtmp::ObjectEncoding encoding,
+               const rtmfp::Identity* identity = nullptr);
 
     /// Emits `ended` and nothing after it. The link deletes itself later, so this is safe inside its signals.
     void end();

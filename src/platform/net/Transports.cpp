@@ -19,7 +19,7 @@ rtmp::TransportPtr openChunked(const QUrl& url, int defaultPort) {
 
 } // namespace
 
-rtmp::TransportPtr openTransport(const QUrl& url, Clock& clock) {
+rtmp::TransportPtr openTransport(const QUrl& url, Clock& clock, const rtmfp::Identity* identity) {
     if (!url.isValid() || url.host().isEmpty())
         return nullptr;
     if (url.scheme() == "rtmp")
@@ -27,7 +27,8 @@ rtmp::TransportPtr openTransport(const QUrl& url, Clock& clock) {
     if (url.scheme() == "rtmpt")
         return openChunked<rtmp::TunnelPipe>(url, 80);
     if (url.scheme() == "rtmfp")
-        return rtmp::TransportPtr(new rtmfp::ServiceLink(clock, url));
+        return rtmp::TransportPtr(
+            new rtmfp::ServiceLink(clock, url, identity ? *identity : rtmfp::Identity::forPeer()));
     return nullptr;
 }
 

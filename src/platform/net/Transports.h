@@ -6,9 +6,14 @@ class QUrl;
 
 namespace parlobox {
 
+namespace rtmfp {
+struct Identity;
+}
+
 class Clock;
 
-/// Starts the transport that the address's scheme names; null for an address that we cannot use.
-rtmp::TransportPtr openTransport(const QUrl& url, Clock& clock);
+/// Starts the transport that the address's scheme names; null for an address that we cannot use. An "rtmfp" link
+/// shows `identity`, or a new peer id when there is none.
+rtmp::TransportPtr openTransport(const QUrl& url, Clock& clock, const rtmfp::Identity* identity = nullptr);
 
 } // namespace parlobox

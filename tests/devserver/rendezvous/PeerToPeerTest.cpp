@@ -202,5 +202,29 @@ TEST_F(PeerToPeer, LosingOrMissingTheServiceIsReportedWithoutTheDeveloperKey) {
     EXPECT_THAT(log.toStdString(), Not(HasSubstr(DEVELOPER_KEY)));
 }
 
+TEST_F(PeerToPeer, APeerIdThatComesBackTakesThePlaceOfItsOldConnection) {
+    const PeerIdentity identity = NetConnection::newPeerIdentity();
+    Client& ann = clients.emplace_back(clock, "ann");
+    ann.connection.setPeerIdentity(identity);
+    ann.connection.connect(QString("rtmfp://127.0.0.1:%1/%2").arg(service.port()).arg(DEVELOPER_KEY));
+    ASSERT_TRUE(runUntil([&] { return service.peerIDs().size() == 1; }));
+    Client& bob = join("bob", service.port());
+    const QString peerID = ann.connection.nearID();
+
+    // As after a network change that the service has not noticed yet.
+    Client& annAgain = clients.emplace_back(clock, "ann");
+    annAgain.connection.setPeerIdentity(identity);
+    annAgain.connection.connect(ann.connection.uri());
+    annAgain.published.publish("ann");
+
+    ASSERT_TRUE(runUntil([&] { return ann.statuses.contains(status::CONNECT_CLOSED); }));
+    EXPECT_EQ(annAgain.connection.nearID(), peerID);
+    EXPECT_TRUE(runUntil([&] { return service.peerIDs().size() == 2; }));
+    EXPECT_THAT(service.peerIDs(), testing::UnorderedElementsAre(peerID, bob.connection.nearID()));
+    Viewer viewer(bob, peerID, "ann");
+    startCameras();
+    EXPECT_TRUE(runUntil([&] { return viewer.video.size() > KEY_INTERVAL; }));
+}
+
 } // namespace
 } // namespace parlobox

@@ -3,6 +3,7 @@
 #include "client/wall/Wall.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Microphone.h"
+#include "platform/net/NetConnection.h"
 #include "tests/support/LossyRelay.h"
 #include "tests/support/classroom/Classroom.h"
 #include "tests/support/media/FrameNumber.h"
@@ -196,8 +197,8 @@ TEST_F(LiveMedia, EachConfiguredNotificationSoundIsHeard) {
     }
 }
 
-struct PeerToPeer : LiveMedia, testing::WithParamInterface<bool> {
-    PeerToPeer() {
+struct DirectVideo : LiveMedia {
+    DirectVideo() {
         classroom.server.settings().config.set("rtmptVideoType", "0");
         // The rendezvous service sends lost datagrams again by this clock, so here it has to run by itself.
         QObject::connect(&metronome, &QTimer::timeout, [this] { classroom.clock.advance(20ms); });
@@ -207,6 +208,8 @@ struct PeerToPeer : LiveMedia, testing::WithParamInterface<bool> {
     LossyRelay relay;
     QTimer metronome;
 };
+
+struct PeerToPeer : DirectVideo, testing::WithParamInterface<bool> {};
 
 TEST_P(PeerToPeer, ThreeClientsSeeAndHearEachOtherWithoutTheServer) {
     const bool lossy = GetParam();
@@ -227,6 +230,27 @@ TEST_P(PeerToPeer, ThreeClientsSeeAndHearEachOtherWithoutTheServer) {
 
 INSTANTIATE_TEST_SUITE_P(, PeerToPeer, testing::Bool(),
                          [](const auto& lossy) { return lossy.param ? "OnALossyNetwork" : "OnAGoodNetwork"; });
+
+TEST_F(DirectVideo, PictureAndSoundReturnWhenTheServiceComesBack) {
+    classroom.deployment.rtmfpVideo = QString("rtmfp://127.0.0.1:%1/").arg(classroom.server.rendezvous().port());
+    Participant& ann = join("ann");
+    Participant& bob = join("bob");
+    putOnWall(ann);
+    putOnWall(bob);
+    ASSERT_TRUE(sees(ann, bob));
+    const Text peerID = ann.self().peerID();
+
+    classroom.server.rendezvous().dropConnections();
+    ASSERT_TRUE(waitUntil([&] { return !ann.model().connections.videoConnectOK(); }));
+    classroom.advance(7s);
+    ASSERT_TRUE(waitUntil(
+        [&] { return ann.model().connections.videoConnectOK() && bob.model().connections.videoConnectOK(); }));
+
+    // The room still names the peer ids that were given at entry.
+    EXPECT_EQ(ann.model().connections.videoNetConnection->nearID(), peerID.str());
+    putOnWall(join("carol"));
+    expectAllSeeAndHearEachOther();
+}
 
 } // namespace
 } // namespace parlobox
