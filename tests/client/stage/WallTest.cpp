@@ -89,6 +89,9 @@ TEST_F(OnTheWall, ThePickerLeavesPolledUsersAloneAndRefusesBeyondTheLayout) {
     putOnWall(*users[0]);
     putOnWall(*users[1]);
 
+    // Open before the rotation places anybody: its steps reach the rows.
+    UserPicker& picker = host.stage.picker;
+    picker.show(ROOM_MODE_1);
     Polling& polling = host.wall.polling;
     polling.show();
     polling.selectMe(rowOf(polling.pollingList(), *users[2]));
@@ -98,8 +101,6 @@ TEST_F(OnTheWall, ThePickerLeavesPolledUsersAloneAndRefusesBeyondTheLayout) {
     polling.close();
     ASSERT_EQ(seating(*users[1]), "ann bob carol -");
 
-    UserPicker& picker = host.stage.picker;
-    picker.show(ROOM_MODE_1);
     ASSERT_EQ(picker.items().size(), 6) << "Everybody is listed, the host too";
     EXPECT_EQ(picker.markedCount(), 2);
 
