@@ -74,6 +74,20 @@ TEST_F(StageWindows, TheInviteButtonOpensThePickerOfTheRoomsMode) {
     EXPECT_EQ(host.find<UIUserPickerWin>(), nullptr);
 }
 
+TEST_F(StageWindows, TheVenuePickerPutsUsersUpAndTakesThemDown) {
+    Participant& host = enter("host", "302");
+    Participant& ann = enter("ann", "302");
+    host.click("inviteButton");
+    pick(host, "Ann");
+    EXPECT_TRUE(ann.wall.uiVideosLayoutArea.checkExistVideoUser(ann.id()));
+    EXPECT_EQ(host.stage.picker.markedCount(), 1);
+    host.screenshot("picker-venue");
+
+    pick(host, "Ann");
+    EXPECT_FALSE(ann.wall.uiVideosLayoutArea.checkExistVideoUser(ann.id()));
+    EXPECT_EQ(host.stage.picker.markedCount(), 0);
+}
+
 TEST_F(StageWindows, TheTrainPickerGivesAndTakesTheFloor) {
     Participant& host = enter("host", "102");
     host.click("inviteButton");

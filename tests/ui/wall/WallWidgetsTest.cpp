@@ -187,6 +187,14 @@ TEST_F(WallWidgets, LayoutMenuMarksTheRoomsLayoutAndClosesOnAPick) {
     EXPECT_TRUE(window.findChild<QAbstractButton*>("UIVideosLayout6")->isChecked());
     EXPECT_FALSE(window.findChild<QAbstractButton*>("UIVideosLayout45")->isChecked());
 
+    // A right other than 0 or 1 opens the menu, but a pick does nothing.
+    model.self().roomAdmin = 2;
+    windows.showVideoLayoutMenu(anchor);
+    click("UIVideoLayout4");
+    EXPECT_THAT(takeSent(), IsEmpty());
+    ASSERT_THAT(visible<UIVideoLayoutMenu>(), testing::SizeIs(1));
+    visible<UIVideoLayoutMenu>().first()->hide();
+
     becomeAttendee();
     windows.showVideoLayoutMenu(anchor);
     EXPECT_THAT(visible<UIVideoLayoutMenu>(), IsEmpty());
