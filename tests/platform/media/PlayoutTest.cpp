@@ -59,7 +59,7 @@ MediaPacket sound(Milliseconds timestamp) {
 
 MediaPacket picture(Milliseconds timestamp, bool key) {
     return {MediaPacket::Type::Video, static_cast<quint32>(timestamp.count()),
-            QByteArray(key ? "\x12 key" : "\x22 p", 5)};
+            QByteArray(key ? "\x12 key" : "\x22 pic", 5)};
 }
 
 TEST(PlayoutQueue, APictureWaitsForItsSoundAndLeadsItByLittleWithoutABuffer) {
