@@ -14,6 +14,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 else()
     # Qt 6.4's logging macros leave their variadic argument empty.
     add_compile_options(-Wno-gnu-zero-variadic-macro-arguments)
+    # libstdc++ 12's stable sort uses its own deprecated temporary buffer, which Clang reports at our call.
+    add_compile_options(-Wno-deprecated-declarations)
 endif()
 add_compile_definitions(QT_DISABLE_DEPRECATED_BEFORE=0x060400 QT_NO_FOREACH)
 

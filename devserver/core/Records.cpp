@@ -1,5 +1,7 @@
 #include "devserver/core/Records.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
