@@ -217,5 +217,18 @@ TEST_F(Boards, TheSnapshotNeverCarriesAZoomOfNothing) {
     EXPECT_THAT(ann.whiteboard.tabs.boards(), testing::SizeIs(1));
 }
 
+TEST_F(Boards, NoSnapshotOrNoticeMakesMoreBoardsThanTheTabsAllow) {
+    auto& ann = enter("ann");
+    List pages;
+    for (int page = 0; page < 50; ++page)
+        pages.push_back(page);
+
+    ann.whiteboard.loadRoomData(Object{{"roomWbPageList", pages}});
+    EXPECT_EQ(std::ssize(ann.whiteboard.tabs.boards()), WHITE_BOARD_MAX_TAB);
+
+    ann.core.bus.onRed5EventListener(Object{{"red5Type", "addTabEvent"}, {"wbCurrentTab", 0}, {"wbTotalTab", 60}});
+    EXPECT_EQ(std::ssize(ann.whiteboard.tabs.boards()), WHITE_BOARD_MAX_TAB);
+}
+
 } // namespace
 } // namespace parlobox
