@@ -57,19 +57,46 @@ void damage(const Value& value, const Deliver& deliver) {
     }
 }
 
-/// The types that come from the room, as the sender names them.
-std::vector<QString> incomingTypes() {
-    using enum CommandRow::Direction;
-    std::vector<QString> types;
-    for (const CommandRow& row : commandTable())
-        if (row.direction == In || row.direction == Both)
-            for (const char* type : row.types)
-                if (std::ranges::find(types, type) == types.end())
-                    types.emplace_back(type);
-    return types;
+/// Like damage(), for one member of the message; `whole` also replaces the message itself in each way.
+void damageMember(const Object& message, const QString& member, const Deliver& deliver, bool whole) {
+    if (whole)
+        for (const Value& bad : replacements(message))
+            deliver(bad);
+    damage(message[member], [&](const Value& bad) {
+        Object copy = message;
+        if (bad.isUndefined())
+            copy.remove(member);
+        else
+            copy.set(member, bad);
+        deliver(copy);
+    });
 }
 
-class DamagedMessages : public ClassroomTest, public testing::WithParamInterface<QString> {
+/// A type that comes from the room, as the sender names it, and the member of its message to damage: all when empty.
+struct Case {
+    QString type;
+    QString member;
+};
+
+/// The snapshot is large, so each of its members is a case of its own; its first case also damages it as a whole.
+std::vector<Case> incomingCases() {
+    using enum CommandRow::Direction;
+    std::vector<Case> cases;
+    for (const CommandRow& row : commandTable())
+        if (row.direction == In || row.direction == Both)
+            for (const char* type : row.types) {
+                if (std::ranges::find(cases, QString(type), &Case::type) != cases.end())
+                    continue;
+                if (type != QString(LOAD_ROOM_DATA_EVENT.name))
+                    cases.push_back({type, {}});
+                else
+                    for (const auto& [member, value] : Samples("11").of(type))
+                        cases.push_back({type, member});
+            }
+    return cases;
+}
+
+class DamagedMessages : public ClassroomTest, public testing::WithParamInterface<Case> {
 protected:
     Participant& inRoom() {
         if (!m_inRoom || !m_inRoom->model().live.currentRoom()) {
@@ -109,7 +136,7 @@ protected:
 
 // One type at a time, so that a finding names its type and the sanitizers' slower run fits its time.
 TEST_P(DamagedMessages, SurviveMissingNullWrongAndHugeFields) {
-    const QString& type = GetParam();
+    const auto& [type, member] = GetParam();
     Participant& host = classroom.join("host");
     if (inRoom().core.bus.unhandledTypes().contains(replaceFirst(type, "Event", "HandlerEvent")))
         GTEST_SKIP() << "No feature handles it";
@@ -118,8 +145,14 @@ TEST_P(DamagedMessages, SurviveMissingNullWrongAndHugeFields) {
     // always the receiver's own.
     const QStringList ids = type == LOAD_ROOM_DATA_EVENT.name ? QStringList{"11"} : QStringList{"11", "1"};
     for (const bool entered : {true, false}) {
-        for (const QString& id : entered ? ids : QStringList{"11"})
-            damage(Samples(id).of(type), [&](const Value& bad) { deliver(entered ? inRoom() : outside(), type, bad); });
+        for (const QString& id : entered ? ids : QStringList{"11"}) {
+            const Object sample = Samples(id).of(type);
+            const auto send = [&](const Value& bad) { deliver(entered ? inRoom() : outside(), type, bad); };
+            if (member.isEmpty())
+                damage(sample, send);
+            else
+                damageMember(sample, member, send, member == sample.begin()->first);
+        }
     }
     classroom.settle();
 
@@ -130,7 +163,10 @@ TEST_P(DamagedMessages, SurviveMissingNullWrongAndHugeFields) {
     EXPECT_TRUE(host.model().live.currentRoom());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryIncomingType, DamagedMessages, testing::ValuesIn(incomingTypes()),
-                         [](const testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });
+INSTANTIATE_TEST_SUITE_P(EveryIncomingType, DamagedMessages, testing::ValuesIn(incomingCases()),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             const Case& of = info.param;
+                             return (of.member.isEmpty() ? of.type : of.type + '_' + of.member).toStdString();
+                         });
 
 } // namespace
