@@ -1,6 +1,7 @@
 #include "tests/support/LossyRelay.h"
 
 #include <QNetworkDatagram>
+#include <QVariant>
 
 #include <utility>
 

@@ -36,6 +36,9 @@ void Tabs::loadWbTab(const List& wbPageList) {
 }
 
 void Tabs::addWhiteBoard(const QString& wbID) {
+    // Each board holds a shared object on the server, so a damaged snapshot or notice must not make thousands.
+    if (std::ssize(boards()) >= WHITE_BOARD_MAX_TAB)
+        return;
     m_boards.modify([&](auto& boards) { boards.push_back(std::make_unique<Board>(m_context, wbID)); });
 }
 

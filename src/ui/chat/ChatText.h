@@ -2,6 +2,7 @@
 
 #include "client/chat/TextUtil.h"
 
+#include <QTextCharFormat>
 #include <QTextDocument>
 
 #include <map>

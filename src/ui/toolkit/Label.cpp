@@ -15,6 +15,8 @@ constexpr const char* ROLE_NAMES[] = {"body", "display", "title", "strong", "mut
 constexpr const char* TONE_NAMES[] = {"neutral", "accent", "solid", "danger"};
 constexpr int PREFERRED_LINE_WIDTH = 420;
 constexpr int LINE_GAP = 3;
+/// More lines than a screen holds; a peer's text beyond them would only make a window too tall to paint.
+constexpr int MOST_WRAPPED_LINES = 60;
 constexpr int BADGE_HEIGHT = 18;
 
 /// QLabel would cut off a word that is wider than itself, such as an address.
@@ -27,7 +29,10 @@ public:
         m_layout.setTextOption(option);
         m_layout.beginLayout();
         int top = 0;
-        for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+        for (int lines = 0; lines < MOST_WRAPPED_LINES; ++lines) {
+            QTextLine line = m_layout.createLine();
+            if (!line.isValid())
+                break;
             line.setLineWidth(width);
             line.setPosition({0, qreal(top)});
             m_size = {std::max(m_size.width(), qCeil(line.naturalTextWidth()) + 1), top + qCeil(line.height())};

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QMovie>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 
 namespace parlobox {

@@ -392,5 +392,18 @@ TEST(BoardControl, TheHostDrawsOnTheFirstBoardThatARoomWithoutBoardsGets) {
     EXPECT_TRUE(core.model.live.wbControlEnabled());
 }
 
+TEST_F(Boards, NoSnapshotOrNoticeMakesMoreBoardsThanTheTabsAllow) {
+    auto& ann = enter("ann");
+    List pages;
+    for (int page = 0; page < 50; ++page)
+        pages.push_back(page);
+
+    ann.whiteboard.loadRoomData(Object{{"roomWbPageList", pages}});
+    EXPECT_EQ(std::ssize(ann.whiteboard.tabs.boards()), WHITE_BOARD_MAX_TAB);
+
+    ann.core.bus.onRed5EventListener(Object{{"red5Type", "addTabEvent"}, {"wbCurrentTab", 0}, {"wbTotalTab", 60}});
+    EXPECT_EQ(std::ssize(ann.whiteboard.tabs.boards()), WHITE_BOARD_MAX_TAB);
+}
+
 } // namespace
 } // namespace parlobox

@@ -166,5 +166,14 @@ TEST_F(Controls, AContextMenuFindsItemsByIndexOrFirstCaption) {
     EXPECT_EQ(heard, (QStringList{"handler", "Copy chosen"}));
 }
 
+TEST_F(Controls, AWrappedLabelStaysLowerThanAScreenWhateverItsText) {
+    Label* label = place((new Label(QString(100'000, u'9')))->wrapped(), {0, 0, 300, 40});
+
+    const int height = label->heightForWidth(300);
+
+    EXPECT_LT(height, 2'000);
+    EXPECT_GT(height, 20 * label->fontMetrics().height());
+}
+
 } // namespace
 } // namespace parlobox
