@@ -5,7 +5,21 @@
 namespace parlobox {
 namespace {
 
-class Floor : public StageRoom {};
+class Floor : public StageRoom {
+protected:
+    /// In the room with the automatic mic: ann takes the free floor, and bob queues behind her.
+    std::pair<Participant&, Participant&> annSpeaksAndBobWaits() {
+        join("host", "101");
+        Participant& ann = join("ann");
+        Participant& bob = join("bob");
+        wait();
+        ann.stage.pressMicButton();
+        wait();
+        bob.stage.pressMicButton();
+        wait();
+        return {ann, bob};
+    }
+};
 
 TEST_F(Floor, QueuedUsersTakeAFreeFloorInTurnWithTheAutomaticMic) {
     Participant& host = join("host", "101");
@@ -64,14 +78,7 @@ TEST_F(Floor, OnlyAManagerGivesTheFloorWithoutTheAutomaticMic) {
 }
 
 TEST_F(Floor, ASpeakerWhoAsksAgainKeepsTheFloor) {
-    join("host", "101");
-    Participant& ann = join("ann");
-    Participant& bob = join("bob");
-    wait();
-    ann.stage.pressMicButton();
-    wait();
-    bob.stage.pressMicButton();
-    wait();
+    const auto [ann, bob] = annSpeaksAndBobWaits();
 
     // As after a snapshot that names him: his client asks with the record that it was given.
     ann.stage.floor.onMic(toValue(ann.model().live.currentMicUser()));
@@ -83,14 +90,7 @@ TEST_F(Floor, ASpeakerWhoAsksAgainKeepsTheFloor) {
 }
 
 TEST_F(Floor, TheFloorPassesOnWhenTheSpeakersConnectionDrops) {
-    join("host", "101");
-    Participant& ann = join("ann");
-    Participant& bob = join("bob");
-    wait();
-    ann.stage.pressMicButton();
-    wait();
-    bob.stage.pressMicButton();
-    wait();
+    const auto [ann, bob] = annSpeaksAndBobWaits();
 
     classroom.server.dropChat(ann.id());
     classroom.advance(40s);
