@@ -35,8 +35,12 @@ Object loginVisitor(Service& service, const ProxyCall& call) {
 Object login(Service& service, const ProxyCall& call) {
     if (call.value("visitorFlag") == "1")
         return loginVisitor(service, call);
-    const Account* account = service.accounts.authenticate(call.text("account"), call.value("password"));
-    return account ? loggedIn(call, *account, call.value("password")) : call.wrongPassword();
+    Accounts& accounts = service.accounts;
+    if (const Account* account = accounts.authenticate(call.text("account"), call.value("password")))
+        return loggedIn(call, *account, call.value("password"));
+    if (const auto key = accounts.redeemLoginToken(call.text("account"), call.value("password")))
+        return loggedIn(call, *accounts.find(call.text("account")), *key);
+    return call.wrongPassword();
 }
 
 Object roomInfo(const Service& service, const ProxyCall& call) {
