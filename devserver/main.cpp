@@ -32,6 +32,10 @@ void describeOptions(QCommandLineParser& parser) {
         {"data", "Folder for uploads (default: a temporary one).", "dir"},
         {"seed", "JSON file with the accounts and rooms.", "file", Options().seedFile},
         {"portal", "Start clients on the web portal in place of the login screen."},
+        {"portal-enters",
+         "Start clients on the web portal, which enters this room at once with the account and password (or login "
+         "token) of their launch text.",
+         "room"},
         {"config", "Change a key of the served webConfig.xml; can be repeated.", "key=value"},
         {"write-app-dir", "Fill a folder for the client's --app-dir with this server's addresses.", "dir"},
         {"login-tokens",
@@ -105,7 +109,8 @@ int main(int argc, char** argv) {
     SystemClock clock;
     DevServer server(clock, readOptions(parser));
     QString error = server.error();
-    server.settings().portal = parser.isSet("portal");
+    server.settings().portal = parser.isSet("portal") || parser.isSet("portal-enters");
+    server.settings().portalEnters = parser.value("portal-enters");
     for (const QString& setting : parser.values("config"))
         server.settings().config.set(setting.section('=', 0, 0), setting.section('=', 1));
     if (error.isEmpty() && parser.isSet("login-tokens"))

@@ -2,6 +2,8 @@
 
 #include "devserver/core/Service.h"
 
+#include <QUrl>
+
 namespace parlobox::devserver {
 
 namespace {
@@ -12,12 +14,18 @@ Object identity(const Object& user) {
     return pick(user, {"id", "account", "name", "sex", "headImg", "visitor", "virtual", "userType", "roomAdmin"});
 }
 
+QString portalPage(const Settings& settings) {
+    if (settings.portalEnters.isEmpty())
+        return "/portal.html";
+    return "/portal.html?enter=" + QString::fromLatin1(QUrl::toPercentEncoding(settings.portalEnters));
+}
+
 Object appData(const Service& service) {
     return ProxyCall::success({{"encodeChineseFlag", service.settings.encodeChinese ? "true" : "false"},
                                {"showLangFlag", 1},
                                {"showVisitorFlag", 1},
                                {"upgradeIosFlag", service.settings.portal ? 0 : 1},
-                               {"ieUrl", service.httpUrl("/portal.html")}});
+                               {"ieUrl", service.httpUrl(portalPage(service.settings))}});
 }
 
 Object loggedIn(const ProxyCall& call, const Account& account, const QString& password) {
