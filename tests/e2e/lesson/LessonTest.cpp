@@ -13,6 +13,7 @@
 #include "ui/session/UIMain.h"
 #include "ui/whiteboard/PageCanvas.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -238,6 +239,15 @@ TEST_F(Lesson, FromTheLoginToEveryWall) {
     EXPECT_TRUE(isDarkAt(host, {190, 340}));
     picture("whiteboard-and-speaker", host, ann);
 
+    // The next slide, for everyone, with a clean board.
+    host.click("btnDown");
+    classroom.settle();
+    for (Participant* each : {&host, &ann, &bob}) {
+        ASSERT_TRUE(waitUntil([&] { return boardOf(*each).fileData()->currentCount == 2 && showsPage(*each); }));
+        EXPECT_EQ(boardOf(*each).whiteBoardUtil.drawing.shapeCount(), 0);
+    }
+    EXPECT_FALSE(isDarkAt(ann, {500, 360}));
+
     // Handing over: Bob takes Ann's place, and her camera goes off with it.
     host.stage.floor.onMicHandle(bob.id());
     classroom.advance(3s);
@@ -254,6 +264,8 @@ TEST_F(Lesson, FromTheLoginToEveryWall) {
 
     // A vote, written and answered in its windows.
     host.session.appMenu.showVote();
+    // Focus reaches a field only in the active window, and the option fields show their prompt until it does.
+    QApplication::setActiveWindow(&host.window());
     host.type("tiVoteTitle", "Which chart was clearest?");
     host.click("addOption");
     host.click("addOption");
