@@ -387,6 +387,16 @@ TEST_F(Lesson, FromTheLoginToEveryWall) {
     ASSERT_TRUE(allPlay(host, ann, 4));
     picture("venue-4", host, ann);
 
+    // The wall of 45, which a large class fills.
+    host.click("v2Box");
+    host.click("UIVideosLayout45");
+    classroom.advance(3s);
+    EXPECT_EQ(ann.model().room().videosLayout(), "45");
+    EXPECT_EQ(ann.wall.currentArea()->cells().size(), 45u);
+    putUp(host.stage.venue, {&host, &ann, &bob, &carol});
+    ASSERT_TRUE(allPlay(host, ann, 4));
+    picture("venue-45", host, ann);
+
     // And back to the lecture, where the board still holds the deck.
     host.click("trainButton");
     classroom.advance(3s);
