@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QSocketNotifier>
 #include <QTextStream>
 
@@ -31,8 +32,16 @@ void describeOptions(QCommandLineParser& parser) {
         {"data", "Folder for uploads (default: a temporary one).", "dir"},
         {"seed", "JSON file with the accounts and rooms.", "file", Options().seedFile},
         {"portal", "Start clients on the web portal in place of the login screen."},
+        {"portal-enters",
+         "Start clients on the web portal, which enters this room at once with the account and password (or login "
+         "token) of their launch text.",
+         "room"},
         {"config", "Change a key of the served webConfig.xml; can be repeated.", "key=value"},
         {"write-app-dir", "Fill a folder for the client's --app-dir with this server's addresses.", "dir"},
+        {"login-tokens",
+         "File of one-time logins, \"account token\" a line: a launch text may carry the token as the password. The "
+         "file is removed once read.",
+         "file"},
     });
 }
 
@@ -74,6 +83,21 @@ void printWelcome(DevServer& server) {
     out << "Ready" << Qt::endl;
 }
 
+/// Tokens, unlike passwords, may go on a command line: each is void after its login, and the file goes at once.
+QString readLoginTokens(DevServer& server, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "cannot read " + path;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    file.remove();
+    for (const QString& line : lines) {
+        const QStringList words = line.split(' ', Qt::SkipEmptyParts);
+        if (words.size() != 2 || !server.service().accounts.addLoginToken(words[0], words[1]))
+            return "each line of " + path + " must name a known account and a token";
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -85,9 +109,12 @@ int main(int argc, char** argv) {
     SystemClock clock;
     DevServer server(clock, readOptions(parser));
     QString error = server.error();
-    server.settings().portal = parser.isSet("portal");
+    server.settings().portal = parser.isSet("portal") || parser.isSet("portal-enters");
+    server.settings().portalEnters = parser.value("portal-enters");
     for (const QString& setting : parser.values("config"))
         server.settings().config.set(setting.section('=', 0, 0), setting.section('=', 1));
+    if (error.isEmpty() && parser.isSet("login-tokens"))
+        error = readLoginTokens(server, parser.value("login-tokens"));
     if (error.isEmpty() && parser.isSet("write-app-dir") && !server.writeAppDir(parser.value("write-app-dir")))
         error = "cannot write to " + parser.value("write-app-dir");
     if (!error.isEmpty()) {

@@ -50,7 +50,25 @@ const Account* Accounts::authenticate(const QString& account, const QString& sec
     if (!found)
         return nullptr;
     const QByteArray digest = QCryptographicHash::hash(found->password.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return secret == found->password || secret.toUtf8() == digest ? found : nullptr;
+    return secret == found->password || secret.toUtf8() == digest || found->keys.contains(secret) ? found : nullptr;
+}
+
+bool Accounts::addLoginToken(const QString& account, const QString& token) {
+    if (!find(account) || token.isEmpty())
+        return false;
+    m_loginTokens[account] = token;
+    return true;
+}
+
+std::optional<QString> Accounts::redeemLoginToken(const QString& account, const QString& token) {
+    const auto found = m_loginTokens.find(account);
+    if (found == m_loginTokens.end() || token.isEmpty() || found->second != token)
+        return std::nullopt;
+    m_loginTokens.erase(found);
+    // The token may have been seen on its way, so the client goes on with a secret that it alone was told.
+    const QString key = QUuid::createUuid().toString(QUuid::Id128);
+    m_accounts[account].keys.insert(key);
+    return key;
 }
 
 } // namespace parlobox::devserver

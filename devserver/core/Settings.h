@@ -10,6 +10,8 @@ namespace parlobox::devserver {
 struct Settings {
     /// Start clients on the web portal in place of the login screen.
     bool portal = false;
+    /// When set, the portal enters this room at once, with the account and password of the client's launch text.
+    QString portalEnters;
     /// Whether clients encode their free texts twice.
     bool encodeChinese = true;
     /// The servlet's answer to "queueCnt".

@@ -2,6 +2,8 @@
 
 #include "devserver/core/Service.h"
 
+#include <QUrl>
+
 namespace parlobox::devserver {
 
 namespace {
@@ -12,12 +14,18 @@ Object identity(const Object& user) {
     return pick(user, {"id", "account", "name", "sex", "headImg", "visitor", "virtual", "userType", "roomAdmin"});
 }
 
+QString portalPage(const Settings& settings) {
+    if (settings.portalEnters.isEmpty())
+        return "/portal.html";
+    return "/portal.html?enter=" + QString::fromLatin1(QUrl::toPercentEncoding(settings.portalEnters));
+}
+
 Object appData(const Service& service) {
     return ProxyCall::success({{"encodeChineseFlag", service.settings.encodeChinese ? "true" : "false"},
                                {"showLangFlag", 1},
                                {"showVisitorFlag", 1},
                                {"upgradeIosFlag", service.settings.portal ? 0 : 1},
-                               {"ieUrl", service.httpUrl("/portal.html")}});
+                               {"ieUrl", service.httpUrl(portalPage(service.settings))}});
 }
 
 Object loggedIn(const ProxyCall& call, const Account& account, const QString& password) {
@@ -35,8 +43,12 @@ Object loginVisitor(Service& service, const ProxyCall& call) {
 Object login(Service& service, const ProxyCall& call) {
     if (call.value("visitorFlag") == "1")
         return loginVisitor(service, call);
-    const Account* account = service.accounts.authenticate(call.text("account"), call.value("password"));
-    return account ? loggedIn(call, *account, call.value("password")) : call.wrongPassword();
+    Accounts& accounts = service.accounts;
+    if (const Account* account = accounts.authenticate(call.text("account"), call.value("password")))
+        return loggedIn(call, *account, call.value("password"));
+    if (const auto key = accounts.redeemLoginToken(call.text("account"), call.value("password")))
+        return loggedIn(call, *accounts.find(call.text("account")), *key);
+    return call.wrongPassword();
 }
 
 Object roomInfo(const Service& service, const ProxyCall& call) {

@@ -14,6 +14,17 @@ QProcessEnvironment bareTerminal() {
     return environment;
 }
 
+/// Offscreen, without a keyring, and with its stores in `home`.
+QProcessEnvironment offscreenDesktop(const QTemporaryDir& home) {
+    QProcessEnvironment environment = bareTerminal();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.remove("DBUS_SESSION_BUS_ADDRESS");
+    return environment;
+}
+
 TEST(Program, ExplainsItselfWithoutAWindowSystem) {
     struct Case {
         const char* option;
@@ -53,12 +64,7 @@ TEST(Program, SeveralCopiesRunSideBySide) {
     QTemporaryDir appDir;
     QTemporaryDir home;
     ASSERT_TRUE(server.writeAppDir(appDir.path()));
-    QProcessEnvironment environment = bareTerminal();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_DATA_HOME", home.filePath("data"));
-    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    environment.remove("DBUS_SESSION_BUS_ADDRESS");
+    const QProcessEnvironment environment = offscreenDesktop(home);
 
     std::array<QProcess, 2> copies;
     for (QProcess& copy : copies) {
@@ -81,6 +87,36 @@ TEST(Program, SeveralCopiesRunSideBySide) {
         copy.terminate();
         EXPECT_TRUE(copy.waitForFinished(20000));
     }
+}
+
+// As the demo starts its clients: the launch text carries a one-time token, and the portal enters at once.
+TEST(Program, ALaunchWithALoginTokenGoesStraightIntoTheRoom) {
+    SystemClock clock;
+    devserver::DevServer server(clock);
+    ASSERT_EQ(server.error(), "");
+    server.settings().portal = true;
+    server.settings().portalEnters = "102";
+    ASSERT_TRUE(server.service().accounts.addLoginToken("ann", "5d41402abc4b2a76"));
+    QTemporaryDir appDir;
+    QTemporaryDir home;
+    ASSERT_TRUE(server.writeAppDir(appDir.path()));
+
+    QProcess client;
+    client.setProcessEnvironment(offscreenDesktop(home));
+    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QByteArray launch = "roomID=102&account=ann&password=5d41402abc4b2a76&lang=en_US";
+    client.start(buildPath("bin/parlobox"), {"--app-dir", appDir.path(), launch.toBase64()});
+    ASSERT_TRUE(client.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return !server.journal().connects("chat").empty(); }, 120s));
+
+    const Value claimed = server.journal().connects("chat").front().args.at(0);
+    EXPECT_EQ(claimed["account"], "ann");
+    EXPECT_NE(claimed["password"], "5d41402abc4b2a76") << "the client goes on with the key that replaced the token";
+    EXPECT_EQ(server.journal().actions("login").size(), 1u);
+    EXPECT_NE(server.room("102").member(server.account("ann").id()), nullptr);
+
+    client.terminate();
+    EXPECT_TRUE(client.waitForFinished(20000));
 }
 
 } // namespace

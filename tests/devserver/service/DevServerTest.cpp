@@ -1,5 +1,6 @@
 #include "tests/support/server/ServerFixture.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -98,6 +99,36 @@ TEST_F(DevelopmentServer, TheProgramServesAndStopsCleanly) {
     ASSERT_TRUE(program.waitForFinished());
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST_F(DevelopmentServer, TheProgramTakesLoginTokensFromAFileThatItRemoves) {
+    const QTemporaryDir folder;
+    const QString tokens = folder.filePath("tokens");
+    ASSERT_TRUE(Blob("host 1a2b\nann 3c4d\n").saveAs(tokens));
+    QProcess program;
+    program.start(buildPath("bin/parlobox-devserver"),
+                  {"--http-port=0", "--rtmp-port=0", "--rtmfp-port=0", "--login-tokens", tokens});
+    QByteArray output;
+    ASSERT_TRUE(waitUntil([&] { return (output += program.readAllStandardOutput()).contains("Ready"); }));
+    const QString address = QString::fromUtf8(output).simplified().section(' ', 1, 1);
+    EXPECT_FALSE(QFile::exists(tokens));
+    EXPECT_FALSE(output.contains("3c4d"));
+
+    const QString login = address + "/proxy?action=login&roomID=101&account=ann&password=";
+    EXPECT_TRUE(fetch({.url = login + "3c4d"}).body.contains("<result>Success<"));
+    EXPECT_FALSE(fetch({.url = login + "3c4d"}).body.contains("<result>Success<"));
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished());
+
+    // A file that names no account is refused with the reason, and without the token.
+    ASSERT_TRUE(Blob("nobody 5e6f\n").saveAs(tokens));
+    program.start(buildPath("bin/parlobox-devserver"),
+                  {"--http-port=0", "--rtmp-port=0", "--rtmfp-port=0", "--login-tokens", tokens});
+    ASSERT_TRUE(program.waitForFinished());
+    EXPECT_EQ(program.exitCode(), 1);
+    const QByteArray errors = program.readAllStandardError();
+    EXPECT_TRUE(errors.contains(tokens.toUtf8())) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("5e6f"));
 }
 
 } // namespace

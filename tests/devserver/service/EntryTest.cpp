@@ -41,6 +41,27 @@ TEST_F(ServerEntry, LoginChecksAccountPasswordAndRoom) {
     EXPECT_EQ(proxy("login", {{"lang", "zh_CN"}})["resultInfo"], "账号或密码错误。");
 }
 
+TEST_F(ServerEntry, ALoginTokenServesOnceForItsAccountAndIsReplacedByAKey) {
+    Accounts& accounts = server.service().accounts;
+    EXPECT_FALSE(accounts.addLoginToken("nobody", "t0ken"));
+    EXPECT_FALSE(accounts.addLoginToken("ann", ""));
+    ASSERT_TRUE(accounts.addLoginToken("ann", "t0ken"));
+    const Form withToken{{"account", "ann"}, {"password", "t0ken"}};
+
+    EXPECT_NE(proxy("login", Form(withToken).set("account", "bob"))["result"], "Success");
+    const Value reply = proxy("login", withToken);
+    ASSERT_EQ(reply["result"], "Success");
+    const QString key = reply["user"]["password"].toString();
+    EXPECT_FALSE(key.isEmpty() || key == "t0ken" || key == "demo") << key.toStdString();
+    EXPECT_NE(proxy("login", withToken)["result"], "Success");
+
+    // The key, and not the token, is what the client's later calls carry.
+    const Form asAnn{{"userID", idOf("ann")}, {"account", "ann"}};
+    EXPECT_EQ(proxy("onlineTime", Form(asAnn).set("password", key))["result"], "Success");
+    EXPECT_NE(proxy("onlineTime", Form(asAnn).set("password", "t0ken"))["result"], "Success");
+    EXPECT_EQ(connect(reply["user"].object()).last("loadRoomDataEvent")["user"]["account"], "ann");
+}
+
 TEST_F(ServerEntry, AVisitorCanJoinButNeverAsTheAccountHeNames) {
     const Value named = proxy("login", {{"visitorFlag", "1"}, {"account", encodedOnce("小明 <&> 5%\x01")}})["user"];
     const Value impostor = proxy("login", {{"visitorFlag", "1"}, {"account", "host"}})["user"];
