@@ -12,8 +12,9 @@ protected:
 };
 
 TEST_F(Controller, EveryRowHasItsCommand) {
-    Participant& ann = classroom.join("ann", {.withWindow = true});
-    EXPECT_THAT(ann.core.bus.unhandledTypes(), IsEmpty());
+    // The logic takes every row by itself; the screens add none.
+    EXPECT_THAT(classroom.launch().core.bus.unhandledTypes(), IsEmpty());
+    EXPECT_THAT(classroom.join("ann", {.withWindow = true}).core.bus.unhandledTypes(), IsEmpty());
 }
 
 TEST_F(Controller, TheServerReachesNoOutgoingOrLocalCommand) {
