@@ -18,9 +18,12 @@ public:
     StorageQuota(const QmliveModelLocator& model, ProxyApi& proxy, Notices& notices)
         : m_model(model), m_proxy(proxy), m_notices(notices) {}
 
-    /// Runs `allowed` once the server agrees to `fileSize` more, at once where the room sets no quota.
-    /// A refusal is shown only with `alertFlag`; a failed request shows nothing and allows nothing.
-    void checkDirSize(QObject* owner, std::function<void()> allowed = {}, double fileSize = 0, bool alertFlag = true);
+    /// Whether the room keeps an account that "checkDirSize" checks.
+    bool isAccounted() const;
+    /// Runs `allowed` once the server agrees to `fileSize` more, at once where the room sets no quota, and `refused`
+    /// when it does not or the request fails. A refusal is shown only with `alertFlag`; a failed request shows nothing.
+    void checkDirSize(QObject* owner, std::function<void()> allowed = {}, double fileSize = 0, bool alertFlag = true,
+                      std::function<void()> refused = {});
 
     Observable<double> totalStorageSize;
     Observable<double> usedStorageSize;

@@ -26,7 +26,7 @@ QString percentEncoded(const QString& text) {
 Files::Files(Core& core, Library& library, Streams& streams, Player& player, Whiteboard& whiteboard)
     : core(core),
       library(library),
-      upload(core, library, storage),
+      upload(core, library, core.storage),
       browser(upload),
       camPhoto(core, library, streams),
       m_player(player),

@@ -12,7 +12,7 @@ namespace parlobox {
 
 struct Core;
 class Library;
-class Storage;
+class StorageQuota;
 
 /// A file of the device on its way to the room: chosen, checked, sent, converted by the file server, registered
 /// and announced. The upload window shows it and forwards its input.
@@ -24,7 +24,7 @@ public:
 
     static constexpr Milliseconds STATUS_INTERVAL = 2000ms;
 
-    Upload(Core& core, Library& library, Storage& storage);
+    Upload(Core& core, Library& library, StorageQuota& storage);
 
     /// Whether the window shows.
     Observable<bool> isOpen;
@@ -81,7 +81,7 @@ private:
 
     Core& m_core;
     Library& m_library;
-    Storage& m_storage;
+    StorageQuota& m_storage;
     std::optional<Chosen> m_file;
     QString m_fileType;
     QString m_jsessionid;

@@ -120,7 +120,15 @@ QWidget* UIShareFileWin::makePage(const ShareFileList& list, const char* emptyKe
     content->setLayout(column({rows, Stretch{}}, 0));
     auto* scroller = new ScrollerUtil(content);
 
-    auto* empty = new Placeholder("folder2-open", {m_files.core.lang, emptyKey}, {m_files.core.lang, emptyDetailKey});
+    const Lang& lang = m_files.core.lang;
+    auto* empty = new Placeholder;
+    // The lists come at room entry; until then an empty list would say that there are no files.
+    observe(empty, m_files.library.isLoading, [=, &lang](bool loading) {
+        if (loading)
+            empty->showLoading({lang, "Public_LoadingData"});
+        else
+            empty->showEmpty("folder2-open", {lang, emptyKey}, {lang, emptyDetailKey});
+    });
     auto* page = new QWidget;
     auto* stack = new QStackedLayout(page);
     stack->addWidget(scroller);

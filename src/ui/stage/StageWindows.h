@@ -8,9 +8,10 @@ namespace parlobox {
 struct Core;
 class PopupLayer;
 class Stage;
+class UIListeningWin;
 class UIUserPickerWin;
 
-/// Makes the stage's pop-ups when each is first needed. The user picker opens by itself, when its model does.
+/// Makes the stage's pop-ups when each is first needed. Each opens by itself, when its model does.
 class StageWindows : public QObject {
     Q_OBJECT
 
@@ -19,6 +20,7 @@ public:
 
 private:
     QPointer<UIUserPickerWin> m_uiUserPickerWin;
+    QPointer<UIListeningWin> m_uiListeningWin;
 };
 
 } // namespace parlobox

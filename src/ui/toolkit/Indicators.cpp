@@ -14,8 +14,6 @@ namespace {
 
 constexpr int SPINNER_STEPS = 30;
 constexpr int FULL_CIRCLE = 360 * 16;
-constexpr int BAR_WIDTH = 3;
-constexpr int BAR_PITCH = 5;
 
 /// From teal to violet: red is kept for muted and banned.
 QColor colorFor(const QString& name) {
@@ -55,37 +53,6 @@ void Spinner::paintEvent(QPaintEvent*) {
     painter.drawEllipse(ring);
     painter.setPen(QPen(theme::ACCENT_TEXT, stroke, Qt::SolidLine, Qt::RoundCap));
     painter.drawArc(ring, -m_turn.currentValue().toInt() * FULL_CIRCLE / SPINNER_STEPS, FULL_CIRCLE / 4);
-}
-
-LevelMeter::LevelMeter(QWidget* parent) : QWidget(parent) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-}
-
-void LevelMeter::setLevel(int level) {
-    level = std::clamp(level, 0, 100);
-    if (std::exchange(m_level, level) != level)
-        update();
-}
-
-QSize LevelMeter::sizeHint() const {
-    return {6 * BAR_PITCH, theme::SPACE};
-}
-
-void LevelMeter::paint(QPainter& painter, const QRect& area, int level) {
-    const int bars = (area.width() + BAR_PITCH - BAR_WIDTH) / BAR_PITCH;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    for (int bar = 0; bar < bars; ++bar) {
-        painter.setBrush(bar * 100 < level * bars ? theme::SUCCESS : theme::CONTROL_HOVER);
-        painter.drawRoundedRect(QRect(area.x() + bar * BAR_PITCH, area.y(), BAR_WIDTH, area.height()), 1.5, 1.5);
-    }
-    painter.restore();
-}
-
-void LevelMeter::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    paint(painter, rect(), m_level);
 }
 
 Avatar::Avatar(int size, QWidget* parent) : QWidget(parent) {

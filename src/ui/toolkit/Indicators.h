@@ -23,28 +23,6 @@ private:
     QVariantAnimation m_turn;
 };
 
-/// A sound level as a row of bars; the wider it is, the more bars it has.
-class LevelMeter : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit LevelMeter(QWidget* parent = nullptr);
-
-    /// From 0 to 100.
-    void setLevel(int level);
-    int level() const { return m_level; }
-    QSize sizeHint() const override;
-
-    /// For tiles that paint themselves.
-    static void paint(QPainter& painter, const QRect& area, int level);
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    int m_level = 0;
-};
-
 /// A round head picture; without one, the name's initial on a colour of its own.
 class Avatar : public QWidget {
     Q_OBJECT

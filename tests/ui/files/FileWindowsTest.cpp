@@ -171,6 +171,34 @@ TEST_P(FileWindows, MinimisedPhotoWindowComesBackWhereItWas) {
     EXPECT_EQ(window->pos(), before) << "a drag is forgotten, the place before minimising is not";
 }
 
+TEST(FileLists, SayThatTheyAreLoadingUntilTheServerAnswers) {
+    Classroom classroom;
+    Participant& host = classroom.join("host", {.withWindow = true});
+    classroom.advance(3s);
+    host.click("filesButton");
+    const auto shows = [&host](const QString& key) {
+        auto* window = host.find<UIShareFileWin>();
+        return window && std::ranges::any_of(window->findChildren<QLabel*>(), [&](const QLabel* label) {
+                   return label->isVisible() && label->text() == host.text(key);
+               });
+    };
+    ASSERT_TRUE(shows("UIShareFileWin_NoOwnFiles"));
+
+    devserver::Respond answer;
+    classroom.server.service().http.setFilter([&](const devserver::Request& request, const auto& respond) {
+        if (request.form.value("action") != "listUploadFile")
+            return false;
+        answer = respond;
+        return true;
+    });
+    host.library.listUploadFile();
+    EXPECT_TRUE(shows("Public_LoadingData"));
+    ASSERT_TRUE(waitUntil([&] { return bool(answer); }));
+    answer(devserver::Response::text("<?xml version=\"1.0\"?><root><result>Success</result></root>"));
+    EXPECT_TRUE(waitUntil([&] { return shows("UIShareFileWin_NoOwnFiles"); }));
+    EXPECT_FALSE(shows("Public_LoadingData"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, FileWindows, testing::Values("en_US", "zh_CN"));
 
 } // namespace

@@ -1,8 +1,11 @@
+#include "client/session/Session.h"
 #include "client/stage/Stage.h"
 #include "client/wall/Wall.h"
 #include "tests/support/classroom/Classroom.h"
+#include "ui/stage/UIListeningWin.h"
 #include "ui/stage/UIUserPickerWin.h"
 #include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Label.h"
 #include "ui/toolkit/Placeholder.h"
 #include "ui/wall/PollingItems.h"
 
@@ -126,6 +129,41 @@ TEST_F(StageWindows, APlainUserIsOfferedNeitherTheInviteButtonNorAFloorButtonTha
     bob.click("micButton");
     classroom.advance(3s);
     EXPECT_TRUE(bob.wall.shownUser(bob.id()));
+}
+
+TEST_F(StageWindows, AVisitorSeesHisTimeRunOutAndLeavesByTheCloseBox) {
+    enter("host", "101");
+    Participant& visitor = classroom.launch({.withWindow = true});
+    visitor.session.loginForm.roomID = "101";
+    visitor.session.loginForm.account = "Guest";
+    visitor.session.loginForm.loginAsVisitor();
+    classroom.settle();
+    ASSERT_EQ(visitor.self().visitor(), 1);
+    EXPECT_EQ(visitor.find<UIListeningWin>(), nullptr);
+
+    classroom.inject("listenEvent", {{"listenFlag", 1}, {"listenTime", 90}, {"operatorType", "isServer"}});
+    auto* window = visitor.find<UIListeningWin>();
+    ASSERT_NE(window, nullptr);
+    const QPoint home = window->pos();
+    classroom.advance(40s);
+    EXPECT_EQ(window->findChild<Label*>("listenTime")->text(), "00:50");
+    visitor.screenshot("listening");
+
+    // Off and on again: a new count, back where the window first stood.
+    window->move(home + QPoint(30, 40));
+    classroom.inject("listenEvent", {{"listenFlag", 0}, {"operatorType", "isServer"}});
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(visitor.state(), STATE_VIEW_ROOM) << "Listen mode ending keeps the visitor";
+    classroom.inject("listenEvent", {{"listenFlag", 1}, {"listenTime", 90}, {"operatorType", "isServer"}});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->pos(), home);
+    EXPECT_EQ(window->findChild<Label*>("listenTime")->text(), "01:30");
+
+    window->closeBox()->click();
+    classroom.settle();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(visitor.state(), STATE_VIEW_CONNECTERROR);
+    EXPECT_EQ(visitor.model().connections.red5ConnectError(), visitor.text("UIListeningWin_Exit"));
 }
 
 } // namespace
