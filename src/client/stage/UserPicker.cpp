@@ -69,12 +69,17 @@ void UserPicker::addUser(const UserPtr& user) {
     if (!isOpen() || !user || !isListed(*user) || std::ranges::any_of(m_items, rowOf(user->id())))
         return;
     follow(m_items.emplace_back(PollingItem{user->copy()}));
-    emit itemsReset();
+    emit itemAdded();
 }
 
 void UserPicker::removeUser(const Text& id) {
-    if (std::erase_if(m_items, rowOf(id)) > 0)
-        emit itemsReset();
+    // fill() lists a user once for each of his connections.
+    for (auto item = std::ranges::find_if(m_items, rowOf(id)); item != m_items.end();
+         item = std::ranges::find_if(m_items, rowOf(id))) {
+        emit itemRemoving(int(item - m_items.begin()));
+        m_items.erase(item);
+        emit itemRemoved();
+    }
 }
 
 void UserPicker::changeSelectAndPollingTime(const Text& id) {

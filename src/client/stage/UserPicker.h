@@ -42,8 +42,14 @@ public:
 
 signals:
     void shown();
-    /// Rows came or went.
+    /// The rows were listed anew.
     void itemsReset();
+    /// A row came, at the end. A join changes one row only, so that the view neither lays out the whole crowd
+    /// again nor loses its current row.
+    void itemAdded();
+    /// The row at `index` is about to go, and then has gone.
+    void itemRemoving(int index);
+    void itemRemoved();
     void itemsChanged();
 
 private:
