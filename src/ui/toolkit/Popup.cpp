@@ -36,12 +36,15 @@ protected:
         painter.drawPixmap(box.topLeft() - QPoint(SHADOW, SHADOW), shadowOf(box.size()));
     }
 
+    // A closed pop-up keeps no picture.
+    void hideEvent(QHideEvent*) override { m_shadow = {}; }
+
 private:
     const QPixmap& shadowOf(QSize box) {
         const qreal scale = devicePixelRatioF();
-        if (m_shadow.size() == box * scale + QSize(2 * SHADOW, 2 * SHADOW + SHADOW_DROP) * scale &&
-            m_shadow.devicePixelRatio() == scale)
+        if (!m_shadow.isNull() && m_shadowBox == box && m_shadow.devicePixelRatio() == scale)
             return m_shadow;
+        m_shadowBox = box;
         m_shadow = QPixmap((box + QSize(2 * SHADOW, 2 * SHADOW + SHADOW_DROP)) * scale);
         m_shadow.setDevicePixelRatio(scale);
         m_shadow.fill(Qt::transparent);
@@ -60,6 +63,7 @@ private:
 
     const Popup& m_popup;
     QPixmap m_shadow;
+    QSize m_shadowBox;
 };
 
 /// The next control of `popup` in tab order, going round at the end.
