@@ -1,6 +1,7 @@
 // Measures how the cost of a join grows with the crowd in the room.
 
 #include "bench/crowd/CrowdGrowth.h"
+#include "platform/system/Allocator.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -9,6 +10,8 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
+    // As the client itself does.
+    parlobox::shareAllocatorArenas();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The client must not touch the user's own stores.

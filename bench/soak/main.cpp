@@ -1,6 +1,7 @@
 // Measures how the memory of a client grows over a long lesson of changes.
 
 #include "bench/soak/SoakRssGrowth.h"
+#include "platform/system/Allocator.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -10,6 +11,8 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
+    // As the client itself does.
+    parlobox::shareAllocatorArenas();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The client must not touch the user's own stores.
