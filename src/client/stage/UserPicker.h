@@ -2,6 +2,8 @@
 
 #include "client/wall/Polling.h"
 
+#include <QSet>
+
 #include <array>
 
 namespace parlobox {
@@ -68,6 +70,8 @@ private:
     Observable<bool> m_open;
     Observable<double> m_roomMode;
     std::vector<PollingItem> m_items;
+    /// The ids that have rows, so that a join among a crowd need not look through them all.
+    QSet<QString> m_listed;
 };
 
 } // namespace parlobox
