@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/QMLiveClient.h"
+#include "platform/system/Allocator.h"
 #include "ui/toolkit/Theme.h"
 #include "ui/webview/startup/WebViewStartup.h"
 
@@ -35,6 +36,7 @@ CommandLine readCommandLine(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    shareAllocatorArenas();
     QCoreApplication::setApplicationName("parlobox");
     QCoreApplication::setApplicationVersion(QM_VERSION);
     const CommandLine commandLine = readCommandLine(argc, argv);

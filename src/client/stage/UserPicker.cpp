@@ -47,6 +47,7 @@ void UserPicker::show(double roomMode) {
 void UserPicker::close() {
     m_open = false;
     m_items.clear();
+    m_listed.clear();
     emit itemsReset();
 }
 
@@ -66,15 +67,23 @@ void UserPicker::pick(int index) {
 }
 
 void UserPicker::addUser(const UserPtr& user) {
-    if (!isOpen() || !user || !isListed(*user) || std::ranges::any_of(m_items, rowOf(user->id())))
+    if (!isOpen() || !user || !isListed(*user) || m_listed.contains(user->id().str()))
         return;
+    m_listed.insert(user->id().str());
     follow(m_items.emplace_back(PollingItem{user->copy()}));
-    emit itemsReset();
+    emit itemAdded();
 }
 
 void UserPicker::removeUser(const Text& id) {
-    if (std::erase_if(m_items, rowOf(id)) > 0)
-        emit itemsReset();
+    if (!m_listed.remove(id.str()))
+        return;
+    // fill() lists a user once for each of his connections.
+    for (auto item = std::ranges::find_if(m_items, rowOf(id)); item != m_items.end();
+         item = std::ranges::find_if(m_items, rowOf(id))) {
+        emit itemRemoving(int(item - m_items.begin()));
+        m_items.erase(item);
+        emit itemRemoved();
+    }
 }
 
 void UserPicker::changeSelectAndPollingTime(const Text& id) {
@@ -99,9 +108,13 @@ Seating* UserPicker::seating() const {
 
 void UserPicker::fill() {
     m_items.clear();
-    for (const UserList::Row& row : m_stage.live.userList.rows())
-        if (isListed(*row))
+    m_listed.clear();
+    for (const UserList::Row& row : m_stage.live.userList.rows()) {
+        if (isListed(*row)) {
+            m_listed.insert(row->id().str());
             follow(m_items.emplace_back(PollingItem{row->copy()}));
+        }
+    }
     emit itemsReset();
 }
 

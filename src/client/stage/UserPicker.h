@@ -2,6 +2,8 @@
 
 #include "client/wall/Polling.h"
 
+#include <QSet>
+
 #include <array>
 
 namespace parlobox {
@@ -42,8 +44,14 @@ public:
 
 signals:
     void shown();
-    /// Rows came or went.
+    /// The rows were listed anew.
     void itemsReset();
+    /// A row came, at the end. A join changes one row only, so that the view neither lays out the whole crowd
+    /// again nor loses its current row.
+    void itemAdded();
+    /// The row at `index` is about to go, and then has gone.
+    void itemRemoving(int index);
+    void itemRemoved();
     void itemsChanged();
 
 private:
@@ -62,6 +70,8 @@ private:
     Observable<bool> m_open;
     Observable<double> m_roomMode;
     std::vector<PollingItem> m_items;
+    /// The ids that have rows, so that a join among a crowd need not look through them all.
+    QSet<QString> m_listed;
 };
 
 } // namespace parlobox

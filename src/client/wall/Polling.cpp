@@ -117,13 +117,16 @@ void Polling::addUser(const UserPtr& user) {
     if (!user || !isOpen() || findItem(m_pollingList, user->id()) != m_pollingList.end())
         return;
     m_pollingList.push_back({user->copy()});
-    emit itemsReset();
+    emit itemAdded();
 }
 
 void Polling::removeUser(const Text& id) {
     std::erase_if(m_tmpPollingList, [&](const UserPtr& user) { return user->id() == id; });
-    if (std::erase_if(m_pollingList, [&](const PollingItem& item) { return item.user->id() == id; }) > 0)
-        emit itemsReset();
+    for (auto item = findItem(m_pollingList, id); item != m_pollingList.end(); item = findItem(m_pollingList, id)) {
+        emit itemRemoving(int(item - m_pollingList.begin()));
+        m_pollingList.erase(item);
+        emit itemRemoved();
+    }
 }
 
 void Polling::clearPollingTime(const Text& id) {

@@ -50,8 +50,14 @@ public:
     void reset();
 
 signals:
-    /// Tiles came or went.
+    /// The tiles were listed anew.
     void itemsReset();
+    /// A tile came, at the end. A join changes one tile only, so that the view neither lays out the whole crowd
+    /// again nor loses its current tile.
+    void itemAdded();
+    /// The tile at `index` is about to go, and then has gone.
+    void itemRemoving(int index);
+    void itemRemoved();
     /// What the tiles show has changed.
     void itemsChanged();
 

@@ -55,6 +55,15 @@ UIUserPickerWin::UIUserPickerWin(PopupLayer& layer, Core& core, UserPicker& pick
         items->resetItems();
         showItems();
     });
+    connect(&picker, &UserPicker::itemAdded, items, [items, showItems] {
+        items->addItem();
+        showItems();
+    });
+    connect(&picker, &UserPicker::itemRemoving, items, &PollingItems::removingItem);
+    connect(&picker, &UserPicker::itemRemoved, items, [items, showItems] {
+        items->removedItem();
+        showItems();
+    });
     connect(&picker, &UserPicker::itemsChanged, items, &PollingItems::refreshItems);
     showItems();
 
@@ -79,7 +88,8 @@ QWidget* UIUserPickerWin::makeCount() {
             count->setText(m_core.lang.getStrings("UIUserListWin_Marked", m_picker.markedCount(), m_picker.limit()));
     };
     bindTo(count, showCount);
-    connect(&m_picker, &UserPicker::itemsReset, count, showCount);
+    for (const auto signal : {&UserPicker::itemsReset, &UserPicker::itemAdded, &UserPicker::itemRemoved})
+        connect(&m_picker, signal, count, showCount);
     connect(&m_picker, &UserPicker::itemsChanged, count, showCount);
     return count;
 }

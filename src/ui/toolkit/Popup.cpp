@@ -5,6 +5,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 
 namespace parlobox {
 
@@ -13,7 +14,9 @@ namespace {
 constexpr int SHADOW = 18;
 constexpr int SHADOW_DROP = 5;
 
-/// The shadow, and the dimming behind a modal pop-up. A graphics effect would blur anew for every video frame.
+/// The shadow, and the dimming behind a modal pop-up. A graphics effect would blur anew for every video frame, and
+/// so would drawing the shadow's rings: they are drawn once for each size, and only copied when something beneath
+/// changes.
 class Backdrop final : public QWidget {
 public:
     explicit Backdrop(const Popup& popup) : QWidget(popup.parentWidget()), m_popup(popup) {
@@ -29,19 +32,38 @@ protected:
             return;
         QPainter painter(this);
         if (m_popup.blocksWindow())
-            painter.fillRect(rect(), theme::SCRIM);
+            painter.fillRect(event->rect(), theme::SCRIM);
+        painter.drawPixmap(box.topLeft() - QPoint(SHADOW, SHADOW), shadowOf(box.size()));
+    }
+
+    // A closed pop-up keeps no picture.
+    void hideEvent(QHideEvent*) override { m_shadow = {}; }
+
+private:
+    const QPixmap& shadowOf(QSize box) {
+        const qreal scale = devicePixelRatioF();
+        if (!m_shadow.isNull() && m_shadowBox == box && m_shadow.devicePixelRatio() == scale)
+            return m_shadow;
+        m_shadowBox = box;
+        m_shadow = QPixmap((box + QSize(2 * SHADOW, 2 * SHADOW + SHADOW_DROP)) * scale);
+        m_shadow.setDevicePixelRatio(scale);
+        m_shadow.fill(Qt::transparent);
+        QPainter painter(&m_shadow);
         painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF placed = QRectF(QPointF(SHADOW, SHADOW + SHADOW_DROP), box);
+        const int corner = theme::RADIUS_LARGE;
         for (int spread = -SHADOW_DROP; spread < SHADOW; ++spread) {
             const qreal strength = qreal(SHADOW - spread) / (SHADOW + SHADOW_DROP);
             const qreal reach = spread + 0.5;
             painter.setPen(QColor(0, 0, 0, int(110 * strength * strength * strength)));
-            painter.drawRoundedRect(QRectF(box).translated(0, SHADOW_DROP).adjusted(-reach, -reach, reach, reach),
-                                    corner + reach, corner + reach);
+            painter.drawRoundedRect(placed.adjusted(-reach, -reach, reach, reach), corner + reach, corner + reach);
         }
+        return m_shadow;
     }
 
-private:
     const Popup& m_popup;
+    QPixmap m_shadow;
+    QSize m_shadowBox;
 };
 
 /// The next control of `popup` in tab order, going round at the end.

@@ -41,6 +41,15 @@ public:
         endResetModel();
     }
 
+    // The source has changed already; the view only asks for rows once it has been told.
+    void added() {
+        beginInsertRows({}, rowCount() - 1, rowCount() - 1);
+        endInsertRows();
+    }
+
+    void removing(int row) { beginRemoveRows({}, row, row); }
+    void removed() { endRemoveRows(); }
+
     void refresh() {
         if (rowCount() > 0)
             emit dataChanged(index(0), index(rowCount() - 1));
@@ -148,6 +157,9 @@ PollingItems::PollingItems(const Core& core, Polling& polling, QWidget* parent)
                     [&core](const PollingItem& item) { return statusOf(core, item); }},
                    {core.lang, "UIPollingWin_Title"}, parent) {
     connect(&polling, &Polling::itemsReset, this, &PollingItems::resetItems);
+    connect(&polling, &Polling::itemAdded, this, &PollingItems::addItem);
+    connect(&polling, &Polling::itemRemoving, this, &PollingItems::removingItem);
+    connect(&polling, &Polling::itemRemoved, this, &PollingItems::removedItem);
     connect(&polling, &Polling::itemsChanged, this, &PollingItems::refreshItems);
 }
 
@@ -159,6 +171,7 @@ PollingItems::PollingItems(Source source, const Caption& name, QWidget* parent)
     setWrapping(true);
     setResizeMode(Adjust);
     setGridSize(LEAST_TILE);
+    setUniformItemSizes(true);
     setSelectionMode(NoSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAttribute(Qt::WA_Hover);
@@ -169,6 +182,18 @@ PollingItems::PollingItems(Source source, const Caption& name, QWidget* parent)
 
 void PollingItems::resetItems() {
     static_cast<PollingModel*>(model())->reset();
+}
+
+void PollingItems::addItem() {
+    static_cast<PollingModel*>(model())->added();
+}
+
+void PollingItems::removingItem(int index) {
+    static_cast<PollingModel*>(model())->removing(index);
+}
+
+void PollingItems::removedItem() {
+    static_cast<PollingModel*>(model())->removed();
 }
 
 void PollingItems::refreshItems() {

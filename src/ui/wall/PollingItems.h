@@ -29,8 +29,12 @@ public:
     PollingItems(const Core& core, Polling& polling, QWidget* parent = nullptr);
     PollingItems(Source source, const Caption& name, QWidget* parent = nullptr);
 
-    /// Tiles came or went.
+    /// The tiles were listed anew.
     void resetItems();
+    /// One came at the end, or one goes and then has gone.
+    void addItem();
+    void removingItem(int index);
+    void removedItem();
     /// What they show has changed.
     void refreshItems();
 

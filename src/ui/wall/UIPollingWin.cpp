@@ -49,7 +49,8 @@ QWidget* UIPollingWin::makeCount() {
         count->setText(m_core.lang.getStrings("UIPollingWin_Selected", selected, int(items.size())));
     };
     bindTo(count, showCount);
-    connect(&m_polling, &Polling::itemsReset, count, showCount);
+    for (const auto signal : {&Polling::itemsReset, &Polling::itemAdded, &Polling::itemRemoved})
+        connect(&m_polling, signal, count, showCount);
     connect(&m_polling, &Polling::itemsChanged, count, showCount);
     return count;
 }

@@ -77,6 +77,30 @@ TEST_F(StageWindows, TheInviteButtonOpensThePickerOfTheRoomsMode) {
     EXPECT_EQ(host.find<UIUserPickerWin>(), nullptr);
 }
 
+TEST_F(StageWindows, PeopleComingAndGoingLeaveThePickersCurrentTileWhereItWas) {
+    Participant& host = enter("host", "202");
+    Participant& ann = enter("ann", "202");
+    enter("bob", "202");
+    host.click("inviteButton");
+    auto* items = host.find<PollingItems>("userWinTile");
+    ASSERT_NE(items, nullptr);
+    const auto names = [items] {
+        QStringList names;
+        for (int row = 0; row < items->model()->rowCount(); ++row)
+            names << items->model()->index(row, 0).data().toString();
+        return names;
+    };
+    const auto current = [items] { return items->currentIndex().data().toString(); };
+    items->setCurrentIndex(items->model()->index(int(names().indexOf("Bob")), 0));
+    ASSERT_EQ(current(), "Bob");
+
+    enter("carol", "202");
+    EXPECT_EQ(current(), "Bob");
+    classroom.remove(ann);
+    EXPECT_EQ(current(), "Bob");
+    EXPECT_THAT(names(), testing::UnorderedElementsAre("Helen Hart", "Bob", "Carol"));
+}
+
 TEST_F(StageWindows, TheVenuePickerPutsUsersUpAndTakesThemDown) {
     Participant& host = enter("host", "302");
     Participant& ann = enter("ann", "302");

@@ -55,6 +55,19 @@ TEST_F(Windows, StayCentredUntilMovedAndAlwaysInside) {
     EXPECT_EQ(win.geometry(), QRect(0, 20, 260, 200));
 }
 
+TEST_F(Windows, CastAShadowThatFollowsTheirSize) {
+    const auto lightness = [this](QPoint at) { return window.grab().toImage().pixelColor(at).lightness(); };
+    const int plain = lightness({2, 2});
+    for (const QSize size : {QSize(300, 200), QSize(420, 260), QSize(300, 200)}) {
+        win.setPreferredSize(size.width(), size.height());
+        const QRect box = win.geometry();
+        EXPECT_LT(lightness(box.bottomLeft() + QPoint(box.width() / 2, 6)), plain) << size.width();
+        EXPECT_LT(lightness(box.topLeft() + QPoint(-3, box.height() / 2)), plain) << size.width();
+        EXPECT_EQ(lightness(box.bottomLeft() + QPoint(box.width() / 2, 30)), plain) << size.width();
+        EXPECT_EQ(lightness(box.topRight() + QPoint(30, box.height() / 2)), plain) << size.width();
+    }
+}
+
 TEST_F(Windows, APressRaisesOneAndALaterScreenCoversNone) {
     PopupWindow other(layer, {});
     other.setPreferredSize(100, 100);
