@@ -46,6 +46,12 @@ void Floor::downMicHandle(const Text& userID, bool confirm) {
                                            [this, userID] { downMic(userID); });
 }
 
+void Floor::setAutoMic() {
+    Room& room = m_stage.room();
+    room.autoMic = room.autoMic() == 1 ? 0 : 1;
+    m_stage.core.bus.dispatch(AutoMicEvent::Auto_MIC_EVENT, AutoMicEvent{room.autoMic()});
+}
+
 void Floor::goOnMic() {
     const Room& room = m_stage.room();
     if (room.roomMode() != ROOM_MODE_0 || room.autoMic() == 0 || m_stage.live.currentMicUser())

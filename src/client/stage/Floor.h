@@ -22,6 +22,8 @@ public:
     /// A manager's ways to the last two.
     void onMicHandle(const Text& userID);
     void downMicHandle(const Text& userID, bool confirm = true);
+    /// Turns the room's automatic microphone on or off, here at once and through the server for everybody else.
+    void setAutoMic();
 
     /// With the automatic microphone, asks for the floor if it is free and the own user is waiting for it.
     void goOnMic();

@@ -25,19 +25,30 @@ bool Seating::refuseIfFull(int taken, const Text& userID) const {
 }
 
 bool Seating::hugUpVideoHandle(const Text& userID, const QString& limitPublishAudio) {
+    return requestSeat(userID, m_stage.core.getUser(userID), limitPublishAudio, kind.putUpKey);
+}
+
+bool Seating::hugUpCloneVideoHandle(const Text& cloneID) {
+    // The owner's record stands for his further camera.
+    UserPtr clone = m_stage.core.getUser(cloneID.str().section(SUFFIX_CLONE, 0, 0));
+    if (clone)
+        clone->id = cloneID;
+    return requestSeat(cloneID, clone, "", nullptr);
+}
+
+bool Seating::requestSeat(const Text& id, const UserPtr& user, const QString& limitPublishAudio, const char* line) {
     if (!isCurrent())
         return true;
-    if (refuseIfFull(area.countVideoUsers(), userID))
+    if (refuseIfFull(area.countVideoUsers(), id))
         return false;
-    const UserPtr user = m_stage.core.getUser(userID);
-    if (!user || area.checkExistNotPollingVideoUser(userID))
+    if (!user || area.checkExistNotPollingVideoUser(id))
         return true;
     user->pollingTime = "0";
     m_stage.core.bus.dispatch(kind.up, HugVideoEvent{.operatorType = m_stage.self().userType(),
                                                      .user = user,
                                                      .limitPublishAudio = user->isServer() ? "" : limitPublishAudio});
-    if (kind.putUpKey)
-        m_stage.systemLine(kind.putUpKey, user->name());
+    if (line)
+        m_stage.systemLine(line, user->name());
     return true;
 }
 

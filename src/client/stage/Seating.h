@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/User.h"
 #include "client/stage/RepeatGuard.h"
 #include "client/stage/SeatingKind.h"
 
@@ -24,10 +25,14 @@ public:
     /// False only when the wall is full.
     bool hugUpVideoHandle(const Text& userID, const QString& limitPublishAudio = "");
     void hugDownVideoHandle(const Text& userID, const Text& userName);
+    /// The same for a further camera of a user, named by its clone id.
+    bool hugUpCloneVideoHandle(const Text& cloneID);
     /// Puts the own user up, or takes him down.
     void queueVideoMic();
 
 private:
+    bool requestSeat(const Text& id, const UserPtr& user, const QString& limitPublishAudio, const char* line);
+
     StageContext& m_stage;
     RepeatGuard m_queueVideoMicTime;
 };

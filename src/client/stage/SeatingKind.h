@@ -19,6 +19,8 @@ struct SeatingKind {
     /// How many users the wall takes, in the form that a refusal quotes.
     Value (*limit)(const Wall& wall);
     const char* fullKey;
+    /// What the picker's confirm says to an empty choice; null where the picker has no confirm.
+    const char* selectOneKey;
     /// What the sender reads in the chat; null for nothing.
     const char* putUpKey;
     const char* takenDownKey;

@@ -13,9 +13,9 @@ Stage::Stage(Core& core, Streams& streams, Wall& wall)
       picker(context, floor, {&discuss, &venue}),
       listening(context),
       arrangement(context, floor, picker),
+      userFlags(context),
       m_hugVideoHandler(context, discuss, floor, picker),
       m_holdVideoHandler(context, venue, floor, picker),
-      m_userFlags(context),
       m_roomSwitches(context),
       m_remoteSettingHandler(context) {}
 

@@ -26,6 +26,7 @@ public:
     UserPicker picker;
     Listening listening;
     Arrangement arrangement;
+    UserFlags userFlags;
 
     // The room screen's buttons. The tests read Observables, so a button can be bound to them.
     bool micButtonActs() const;
@@ -46,7 +47,6 @@ private:
 
     HugVideoHandlerCommand m_hugVideoHandler;
     HugVideoHandlerCommand m_holdVideoHandler;
-    UserFlags m_userFlags;
     RoomSwitches m_roomSwitches;
     RemoteSettingHandlerCommand m_remoteSettingHandler;
 };

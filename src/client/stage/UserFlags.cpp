@@ -59,6 +59,10 @@ constexpr Ban BANS[] = {
      .toRoom = {"LimitMessageHandlerCommand_BanAllMessage", "LimitMessageHandlerCommand_AllowAllMessage"}},
 };
 
+constexpr const Ban& VIDEO = BANS[0];
+constexpr const Ban& AUDIO = BANS[1];
+constexpr const Ban& MESSAGE = BANS[2];
+
 constexpr Ban::Lines MANAGE_LINES{"LimitManageHandlerCommand_YouBanManage", "LimitManageHandlerCommand_YouAllowManage"};
 
 /// The records outside the user list and the cells; any of them may be null.
@@ -78,6 +82,54 @@ UserFlags::UserFlags(StageContext& stage) : m_stage(stage) {
                                      std::pair(PublishEvent::PUBLISH_AUDIO_EVENT, &User::publishAudioFlag)})
         stage.handle(
             type, [this, flag = flag](const Value& message) { applySwitch(flag, parse<PublishEvent>(message).user); });
+}
+
+void UserFlags::allowAllVideoHandle() {
+    limitAllHandle(VIDEO, 0);
+}
+
+void UserFlags::forbidAllVideoHandle() {
+    limitAllHandle(VIDEO, 1);
+}
+
+void UserFlags::allowAllAudioHandle() {
+    limitAllHandle(AUDIO, 0);
+}
+
+void UserFlags::forbidAllAudioHandle() {
+    limitAllHandle(AUDIO, 1);
+}
+
+void UserFlags::allowAllMessageHandle() {
+    limitAllHandle(MESSAGE, 0);
+}
+
+void UserFlags::forbidAllMessageHandle() {
+    limitAllHandle(MESSAGE, 1);
+}
+
+void UserFlags::allowManageHandle(const Text& userID) {
+    limitManageHandle(userID, 0);
+}
+
+void UserFlags::banManageHandle(const Text& userID) {
+    limitManageHandle(userID, 1);
+}
+
+void UserFlags::limitAllHandle(const Ban& ban, double limit) {
+    // For everybody, the message names its issuer.
+    const User& self = m_stage.self();
+    m_stage.core.bus.dispatch(ban.all,
+                              LimitEvent{.operatorType = self.userType(), .userID = self.id(), .limit = limit});
+}
+
+void UserFlags::limitManageHandle(const Text& userID, double limit) {
+    const UserList::Row row = m_stage.live.userList.find(userID);
+    if (!row)
+        return;
+    m_stage.core.bus.dispatch(LimitManageEvent::LIMIT_MANAGE_EVENT,
+                              LimitEvent{.operatorType = m_stage.self().userType(), .userID = userID, .limit = limit});
+    m_stage.systemLine(limit == 1 ? "UIUserListItem_YouBanManage" : "UIUserListItem_YouAllowManage", row->name());
 }
 
 void UserFlags::limitOne(const Ban& ban, const LimitEvent& event) {

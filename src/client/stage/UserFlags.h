@@ -13,9 +13,22 @@ class UserFlags {
 public:
     explicit UserFlags(StageContext& stage);
 
+    // A manager's orders to the whole room. The server decides whether he may give them; the answers apply them.
+    void allowAllVideoHandle();
+    void forbidAllVideoHandle();
+    void allowAllAudioHandle();
+    void forbidAllAudioHandle();
+    void allowAllMessageHandle();
+    void forbidAllMessageHandle();
+    /// Grants a user in the room the manager right, or withdraws it.
+    void allowManageHandle(const Text& userID);
+    void banManageHandle(const Text& userID);
+
 private:
     using Flag = Observable<double> User::*;
 
+    void limitAllHandle(const Ban& ban, double limit);
+    void limitManageHandle(const Text& userID, double limit);
     void limitOne(const Ban& ban, const LimitEvent& event);
     void limitAll(const Ban& ban, const LimitEvent& event);
     void limitManage(const LimitEvent& event);

@@ -3,6 +3,7 @@
 #include "client/stage/Floor.h"
 #include "client/stage/Seating.h"
 #include "client/stage/StageContext.h"
+#include "client/stage/StageEvents.h"
 #include "client/wall/Wall.h"
 
 #include <algorithm>
@@ -64,6 +65,28 @@ void UserPicker::pick(int index) {
     else
         pickSpeaker(m_items[index].user->id());
     emit itemsChanged();
+}
+
+void UserPicker::ok() {
+    Seating* wall = seating();
+    if (!isOpen() || !wall || !wall->kind.selectOneKey)
+        return;
+    Users users;
+    for (const PollingItem& item : m_items) {
+        if (!item.selectFlag)
+            continue;
+        // The cell's record knows the user's place, which the list's row may not.
+        const UserPtr shown = wall->area.getVideoUser(item.user->id());
+        users.push_back(shown ? shown : item.user);
+    }
+    if (users.empty())
+        return m_stage.toast(wall->kind.selectOneKey);
+    if (std::ssize(users) > wall->limit())
+        return m_stage.toast(wall->kind.fullKey, wall->kind.limit(m_stage.wall));
+    const User& self = m_stage.self();
+    m_stage.core.bus.dispatch(wall->kind.wholeWall,
+                              HugVideosEvent{.operatorID = self.id(), .operatorType = self.userType(), .users = users});
+    close();
 }
 
 void UserPicker::addUser(const UserPtr& user) {

@@ -34,6 +34,8 @@ public:
     void close();
     void closeUnlessCurrent();
     void pick(int index);
+    /// The Venue picker's confirm: sends the marked users as the whole wall, and closes.
+    void ok();
 
     void addUser(const UserPtr& user);
     void removeUser(const Text& id);
