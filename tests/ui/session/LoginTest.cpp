@@ -60,6 +60,7 @@ TEST_F(LoginScreens, AVisitorNeedsOnlyARoomAndMayChooseTheLanguage) {
     guest.click("visitorLogin");
     ASSERT_NE(guest.find<UIAlert>(), nullptr);
     EXPECT_EQ(guest.find<UIAlert>()->msg(), "请输入房间号。");
+    guest.screenshot("login-no-room-zh_CN");
 
     guest.type("tiRoomID", "101");
     guest.type("tiAccount", "小明 & co");
@@ -76,6 +77,7 @@ TEST_F(LoginScreens, TheRoomPasswordIsAskedForEachEntry) {
     auto& ann = classroom.launch({.withWindow = true});
     ann.click("server");
     ASSERT_NE(ann.find<UIServerWin>(), nullptr);
+    ann.screenshot("server-window");
     for (int entry = 0; entry < 2; ++entry) {
         submit(ann, "401", "ann", "demo");
         ann.type("tiRoomPassword", "open");
