@@ -42,6 +42,14 @@ TEST_F(LoginScreens, AWrongPasswordCanBeCorrectedAndTheNextRoomEntered) {
     ASSERT_NE(ann.find<UIPop>(), nullptr);
     EXPECT_FALSE(ann.find<UIPop>()->text().isEmpty());
     ann.screenshot("login-refused");
+    // In the first size of the window, in the taller of the two languages.
+    ann.click("zh_CN");
+    ann.window().resize(1280, 768);
+    QCoreApplication::processEvents();
+    const QWidget* card = ann.find<QWidget>("entryCard");
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(ann.find<UIPop>()->geometry().intersects(QRect(card->mapTo(&ann.window(), QPoint()), card->size())));
+    ann.click("en_US");
 
     submit(ann, "101", "ann", "demo");
     EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
@@ -71,6 +79,18 @@ TEST_F(LoginScreens, AVisitorNeedsOnlyARoomAndMayChooseTheLanguage) {
     EXPECT_EQ(guest.self().visitor(), 1);
     EXPECT_EQ(guest.self().name(), "小明 & co");
     EXPECT_EQ(classroom.server.journal().actions("login").back().value("lang"), "zh_CN");
+}
+
+TEST_F(LoginScreens, TheCardFitsTheLowestWindowInBothLanguages) {
+    auto& guest = classroom.launch({.withWindow = true});
+    guest.window().resize(guest.window().minimumSize());
+    for (const char* lang : {"en_US", "zh_CN"}) {
+        guest.click(lang);
+        QCoreApplication::processEvents();
+        const QWidget* card = guest.find<QWidget>("entryCard");
+        EXPECT_GE(card->height(), card->sizeHint().height()) << lang;
+        guest.screenshot(QString("login-lowest-") + lang);
+    }
 }
 
 TEST_F(LoginScreens, TheRoomPasswordIsAskedForEachEntry) {
