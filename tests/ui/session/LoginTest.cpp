@@ -78,6 +78,9 @@ TEST_F(LoginScreens, AVisitorNeedsOnlyARoomAndMayChooseTheLanguage) {
     EXPECT_EQ(guest.state(), STATE_VIEW_ROOM);
     EXPECT_EQ(guest.self().visitor(), 1);
     EXPECT_EQ(guest.self().name(), "小明 & co");
+    guest.click("btnOk");
+    classroom.advance(3s);
+    guest.screenshot("room-visitor-zh_CN");
     EXPECT_EQ(classroom.server.journal().actions("login").back().value("lang"), "zh_CN");
 }
 
