@@ -12,13 +12,20 @@ namespace {
 
 constexpr char FALLBACK_LANG[] = "zh_CN";
 
-/// Enough to say that the language files are missing.
-constexpr char EMERGENCY_TEXTS[] = R"(<lang value="">
+/// Enough to say that the language files are missing, in the shipped languages; the wanted one is picked.
+constexpr char EMERGENCY_TEXTS_EN[] = R"(<lang value="en_US">
     <node key="UIInitialize_Failed" value="Parlobox could not start"/>
     <node key="UIInitialize_BadConfiguration" value="The configuration file {0} is missing or damaged."/>
     <node key="UIInitialize_BadLanguage" value="The language file {0} is missing or damaged."/>
     <node key="UIInitialize_Retry" value="Try again"/>
     <node key="UIInitialize_Quit" value="Quit"/>
+</lang>)";
+constexpr char EMERGENCY_TEXTS_ZH[] = R"(<lang value="zh_CN">
+    <node key="UIInitialize_Failed" value="Parlobox 无法启动"/>
+    <node key="UIInitialize_BadConfiguration" value="配置文件 {0} 缺失或已损坏。"/>
+    <node key="UIInitialize_BadLanguage" value="语言文件 {0} 缺失或已损坏。"/>
+    <node key="UIInitialize_Retry" value="重试"/>
+    <node key="UIInitialize_Quit" value="退出"/>
 </lang>)";
 
 std::optional<QByteArray> readFile(const QString& path) {
@@ -122,7 +129,12 @@ void Startup::onAppData(const ProxyReply& reply) {
 }
 
 void Startup::failWithoutLanguage(const char* key, const QString& path) {
-    m_core.lang.addLang(EMERGENCY_TEXTS);
+    // Where the language files were readable, their texts stay; only missing ones come from here.
+    const bool isEnglish = (m_wantedLang.isEmpty() ? QString(FALLBACK_LANG) : m_wantedLang).startsWith("en");
+    if (!m_core.lang.has(isEnglish ? "en_US" : "zh_CN"))
+        m_core.lang.addLang(isEnglish ? EMERGENCY_TEXTS_EN : EMERGENCY_TEXTS_ZH);
+    else
+        m_core.lang.changeLan(isEnglish ? "en_US" : "zh_CN");
     failure = m_core.lang.getStrings(key, path);
 }
 

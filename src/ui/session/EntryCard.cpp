@@ -12,6 +12,7 @@ QWidget* makeEntryCard(QLayout* content) {
     constexpr int CARD_WIDTH = 400;
     QFrame* card = makePanel(Surface::Card, content);
     card->setFixedWidth(CARD_WIDTH);
+    card->setObjectName("entryCard");
 
     auto* area = new QWidget;
     area->setLayout(column({Stretch{}, row({Stretch{}, card, Stretch{}}), Stretch{}}));

@@ -36,6 +36,11 @@ NoticeViews::NoticeViews(Client& client, PopupLayer& popups)
     connect(notices, &Notices::closeWin, this, &NoticeViews::closeWin);
     connect(notices, &Notices::downloadFile, this, &NoticeViews::downloadFile);
     connect(&m_core.stay, &Stay::ended, &popups, &PopupLayer::closeAll);
+    // Only the room has a bar at its foot. Above where it would be, a toast covers the login card of a low window;
+    // elsewhere it keeps clear of the login's version line only.
+    observe(this, m_core.model.view.currentStateIndex, [this](ViewState state) {
+        m_toast.setFootBar(state == STATE_VIEW_ROOM ? theme::BAR_HEIGHT : theme::SPACE_LARGE);
+    });
 }
 
 void NoticeViews::closeWin() {

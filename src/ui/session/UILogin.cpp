@@ -49,8 +49,9 @@ UILogin::UILogin(Core& core, Session& session, PopupLayer& popups)
                             session.loginForm.account)),
       m_tiPassword(makeField("tiPassword", {core.lang, "UILogin_Password"}, {core.lang, "UILogin_PasswordHint"}, "lock",
                              session.loginForm.password)) {
-    QLayout* content =
-        column({makeHeading(), makeFields(), makeOptions(), makeButtons()}, theme::SPACE_LARGE, theme::SPACE_HUGE);
+    QLayout* content = column({makeHeading(), makeFields(), makeOptions(), makeButtons()}, theme::SPACE_LARGE);
+    // Less room above and below, so that the card fits the lowest window in Chinese, whose lines are taller.
+    content->setContentsMargins(theme::SPACE_HUGE, theme::SPACE_LARGE, theme::SPACE_HUGE, theme::SPACE_LARGE);
     auto* version =
         new Label([&lang = core.lang] { return "Parlobox · " + lang.getString("Public_Version") + ' ' + QM_VERSION; },
                   Label::Small);

@@ -110,7 +110,8 @@ void apply() {
 }
 
 QFont font(int pixelSize, QFont::Weight weight) {
-    QFont font(QStringList{"Inter", "WenQuanYi Micro Hei"});
+    // Noto's CJK face has a bold one, so Chinese titles stand out as the Latin ones do; the other has no bold.
+    QFont font(QStringList{"Inter", "Noto Sans CJK SC", "WenQuanYi Micro Hei"});
     font.setStyleHint(QFont::SansSerif, QFont::NoSubpixelAntialias);
     font.setHintingPreference(QFont::PreferVerticalHinting);
     font.setPixelSize(pixelSize);

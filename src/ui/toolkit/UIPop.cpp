@@ -29,9 +29,13 @@ QString UIPop::text() const {
     return m_lbl->text();
 }
 
+void UIPop::setFootBar(int height) {
+    m_footBar = height;
+}
+
 QPoint UIPop::placement(QSize size) const {
     const QSize spare = parentWidget()->size() - size;
-    return {spare.width() / 2, spare.height() - theme::BAR_HEIGHT - theme::SPACE_LARGE};
+    return {spare.width() / 2, spare.height() - m_footBar - theme::SPACE_LARGE};
 }
 
 } // namespace parlobox

@@ -2,6 +2,7 @@
 
 #include "platform/system/Clock.h"
 #include "ui/toolkit/Popup.h"
+#include "ui/toolkit/Theme.h"
 
 namespace parlobox {
 
@@ -18,6 +19,8 @@ public:
     void show(const QString& text, int seconds = 2);
     void close();
     QString text() const;
+    /// The height at the window's foot, such as that of a bar, that the toast stays above.
+    void setFootBar(int height);
 
 protected:
     QPoint placement(QSize size) const override;
@@ -26,6 +29,7 @@ protected:
 private:
     Label* m_lbl;
     Timer m_timedClose;
+    int m_footBar = theme::BAR_HEIGHT;
 };
 
 } // namespace parlobox

@@ -138,6 +138,18 @@ TEST_F(Entering, StartUpSaysWhyItStoppedAndCanBeTriedAgain) {
     EXPECT_EQ(ann.core.lang.current(), "en_US");
 }
 
+TEST_F(Entering, WithoutItsFilesStartUpStillSpeaksTheWantedLanguage) {
+    const QTemporaryDir folder;
+    const std::pair<const char*, const char*> cases[] = {
+        {"lang=en_US", "The configuration file "}, {"lang=zh_CN", "配置文件 "}, {"roomID=101", "配置文件 "}};
+    for (const auto& [launch, failure] : cases) {
+        auto& ann = classroom.launch({.launch = launch, .appFolder = folder.path()});
+        EXPECT_TRUE(ann.session.startup.failure().startsWith(failure)) << launch;
+        EXPECT_TRUE(ann.session.startup.failure().contains("webConfig.xml")) << launch;
+        classroom.remove(ann);
+    }
+}
+
 QStringList logged;
 
 TEST_F(Entering, ADamagedLanguageFileOrAnUnreadableReplyStopsStartUpWithItsReason) {

@@ -85,10 +85,12 @@ protected:
         return canvas.grab().toImage();
     }
 
-    static bool isDark(const QImage& image, QPointF pixel) { return qGray(image.pixel(pixel.toPoint())) < 90; }
-    static bool isWhite(const QImage& image, QPointF pixel) {
-        return image.pixel(pixel.toPoint()) == qRgb(255, 255, 255);
+    /// The image's pixel at a place given in the canvas's own units, whatever the screen's scale.
+    static QRgb pixelOf(const QImage& image, QPointF place) {
+        return image.pixel((place * image.devicePixelRatio()).toPoint());
     }
+    static bool isDark(const QImage& image, QPointF place) { return qGray(pixelOf(image, place)) < 90; }
+    static bool isWhite(const QImage& image, QPointF place) { return pixelOf(image, place) == qRgb(255, 255, 255); }
 
     int pageRequests(int page) {
         int count = 0;

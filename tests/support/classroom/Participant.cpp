@@ -11,6 +11,27 @@
 #include <QTest>
 
 namespace parlobox {
+namespace {
+
+/// The window size that pictures are taken at, if one is asked for.
+std::optional<QSize> pictureSize() {
+    const QStringList size = qEnvironmentVariable("PARLOBOX_SCREENSHOT_SIZE").split('x');
+    bool hasWidth = false;
+    bool hasHeight = false;
+    if (size.size() != 2)
+        return std::nullopt;
+    const QSize parsed(size[0].toInt(&hasWidth), size[1].toInt(&hasHeight));
+    if (!hasWidth || !hasHeight || parsed.isEmpty())
+        return std::nullopt;
+    return parsed;
+}
+
+} // namespace
+
+QString defaultLanguage() {
+    const QString language = qEnvironmentVariable("PARLOBOX_SCREENSHOT_LANG");
+    return language.isEmpty() ? "en_US" : language;
+}
 
 Participant::Participant(Clock& clock, const ParticipantOptions& options, const Deployment& deployment, quint32 seed)
     : TestDevice(options.media.value_or(MediaOptions{.useSystemDevices = false}), seed),
@@ -49,6 +70,8 @@ UIMain& Participant::window() {
     if (!m_window) {
         theme::apply();
         m_window = std::make_unique<UIMain>(*this);
+        if (const auto size = pictureSize())
+            m_window->resize(*size);
         m_window->show();
     }
     return *m_window;
@@ -84,9 +107,20 @@ void Participant::screenshot(const QString& name) {
     const QString pictures = qEnvironmentVariable("PARLOBOX_SCREENSHOTS");
     if (pictures.isEmpty())
         return;
-    window();
+    // The picture follows the setting, and the test goes on at the size that it chose.
+    const QSize testSize = window().size();
+    const QSize size = pictureSize().value_or(testSize);
+    if (size != testSize) {
+        window().resize(size);
+        // Videos are scaled to their cells off this thread: give them time for a frame at the new size.
+        QTest::qWait(300);
+    }
     QCoreApplication::processEvents();
     EXPECT_TRUE(QDir().mkpath(pictures) && window().grab().save(pictures + '/' + name + ".png"));
+    if (size != testSize) {
+        window().resize(testSize);
+        QCoreApplication::processEvents();
+    }
 }
 
 QList<QWidget*> Participant::visibleWidgets(const QString& name) {

@@ -12,9 +12,12 @@ namespace parlobox {
 
 class UIMain;
 
+/// The language of participants whose test names none: PARLOBOX_SCREENSHOT_LANG, or else en_US.
+QString defaultLanguage();
+
 struct ParticipantOptions {
     /// Launch values in the clear, such as "roomID=101&lang=zh_CN".
-    QString launch = "lang=en_US";
+    QString launch = "lang=" + defaultLanguage();
     /// By default a test pattern and a tone of the participant's own.
     std::optional<MediaOptions> media;
     DeviceFacts device;
@@ -69,7 +72,8 @@ public:
     void click(const QString& nameOrKey);
     /// Replaces the text of the visible field of this object name, as typing would.
     void type(const QString& name, const QString& text);
-    /// Saves a picture of the window into the folder that PARLOBOX_SCREENSHOTS names, if it is set.
+    /// Saves a picture of the window into the folder that PARLOBOX_SCREENSHOTS names, if it is set. The picture
+    /// is taken at the size that PARLOBOX_SCREENSHOT_SIZE gives ("1920x1080"); QT_SCALE_FACTOR sets the scale.
     void screenshot(const QString& name);
 
     QStringList toasts;

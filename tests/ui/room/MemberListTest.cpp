@@ -58,19 +58,25 @@ TEST_F(MemberList, AMemberWithoutAPictureThatLoadsShowsTheDefaultHeadPicture) {
     const int side = 30;
     const QRect head(row.left() + 4, row.top() + (row.height() - side) / 2, side, side);
 
-    const QImage shown = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(head);
-    QPixmap drawn(head.size());
+    // Compared in the screen's own pixels, whatever its scale.
+    const QImage grabbed = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal scale = grabbed.devicePixelRatio();
+    const int pixels = qRound(side * scale);
+    const QImage shown = grabbed.copy(QRect((QPointF(head.topLeft()) * scale).toPoint(), QSize(pixels, pixels)));
+    QPixmap drawn(pixels, pixels);
+    drawn.setDevicePixelRatio(scale);
     drawn.fill(shown.pixelColor(0, 0));
     QPainter painter(&drawn);
-    Avatar::paint(painter, drawn.rect(), {});
+    Avatar::paint(painter, QRect(0, 0, side, side), {});
     painter.end();
     const QImage expected = drawn.toImage().convertToFormat(QImage::Format_RGB32);
     // Only inside the circle: around it lies the row's own background.
     int differing = 0;
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            const QPoint fromCentre(x - side / 2, y - side / 2);
-            if (QPoint::dotProduct(fromCentre, fromCentre) > (side / 2 - 2) * (side / 2 - 2))
+    const int inner = qRound((side / 2 - 2) * scale);
+    for (int y = 0; y < pixels; ++y)
+        for (int x = 0; x < pixels; ++x) {
+            const QPoint fromCentre(x - pixels / 2, y - pixels / 2);
+            if (QPoint::dotProduct(fromCentre, fromCentre) > inner * inner)
                 continue;
             const QColor a = shown.pixelColor(x, y);
             const QColor b = expected.pixelColor(x, y);

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QTest>
 
 namespace parlobox {
 namespace {
@@ -83,6 +84,45 @@ TEST_F(RoomScreen, FitsBothLanguagesForHostAndAttendee) {
         ann.session.exit.leaveRoom();
         classroom.remove(host);
         classroom.remove(ann);
+    }
+}
+
+TEST_F(RoomScreen, EveryWindowAndMenuOfTheHostFitsBothLanguages) {
+    classroom.roomID = "202";
+    for (const char* lang : {"en_US", "zh_CN"}) {
+        Participant& host = enter("host", lang);
+        classroom.advance(3s);
+        // Each opens from the room's own controls, and is closed before the next opens.
+        const std::pair<const char*, std::vector<const char*>> scenes[] = {
+            {"layout-menu-discuss", {"vlBox"}},
+            {"layout-menu-venue", {"v2Box"}},
+            {"settings", {"acBox", "UIAppMenu_Settings"}},
+            {"polling", {"acBox", "UIAppMenu_Polling"}},
+            {"files-remote", {"filesButton", "remoteButton"}},
+            // The Back key asks before it leaves.
+            {"leave-question", {"Escape"}},
+        };
+        for (const auto& [scene, clicks] : scenes) {
+            SCOPED_TRACE(std::string(scene) + ' ' + lang);
+            for (const QString control : clicks) {
+                if (control == "Escape")
+                    QTest::keyClick(&host.window(), Qt::Key_Escape);
+                else
+                    host.click(control);
+            }
+            EXPECT_FALSE(openWindows(host).isEmpty());
+            EXPECT_THAT(clipped(host), testing::IsEmpty());
+            host.screenshot(QString("%1-%2").arg(scene, lang));
+            // Escape is the Back key for windows, so they close by their own buttons; menus close by Escape.
+            for (int window = 0; window < 3 && !openWindows(host).isEmpty(); ++window) {
+                if (host.find<QAbstractButton>("closeBox"))
+                    host.click("closeBox");
+                else
+                    QTest::keyClick(&host.window(), Qt::Key_Escape);
+            }
+            EXPECT_THAT(openWindows(host), testing::IsEmpty());
+        }
+        classroom.remove(host);
     }
 }
 

@@ -42,6 +42,14 @@ TEST_F(LoginScreens, AWrongPasswordCanBeCorrectedAndTheNextRoomEntered) {
     ASSERT_NE(ann.find<UIPop>(), nullptr);
     EXPECT_FALSE(ann.find<UIPop>()->text().isEmpty());
     ann.screenshot("login-refused");
+    // In the first size of the window, in the taller of the two languages.
+    ann.click("zh_CN");
+    ann.window().resize(1280, 768);
+    QCoreApplication::processEvents();
+    const QWidget* card = ann.find<QWidget>("entryCard");
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(ann.find<UIPop>()->geometry().intersects(QRect(card->mapTo(&ann.window(), QPoint()), card->size())));
+    ann.click("en_US");
 
     submit(ann, "101", "ann", "demo");
     EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
@@ -60,6 +68,7 @@ TEST_F(LoginScreens, AVisitorNeedsOnlyARoomAndMayChooseTheLanguage) {
     guest.click("visitorLogin");
     ASSERT_NE(guest.find<UIAlert>(), nullptr);
     EXPECT_EQ(guest.find<UIAlert>()->msg(), "请输入房间号。");
+    guest.screenshot("login-no-room-zh_CN");
 
     guest.type("tiRoomID", "101");
     guest.type("tiAccount", "小明 & co");
@@ -69,13 +78,29 @@ TEST_F(LoginScreens, AVisitorNeedsOnlyARoomAndMayChooseTheLanguage) {
     EXPECT_EQ(guest.state(), STATE_VIEW_ROOM);
     EXPECT_EQ(guest.self().visitor(), 1);
     EXPECT_EQ(guest.self().name(), "小明 & co");
+    guest.click("btnOk");
+    classroom.advance(3s);
+    guest.screenshot("room-visitor-zh_CN");
     EXPECT_EQ(classroom.server.journal().actions("login").back().value("lang"), "zh_CN");
+}
+
+TEST_F(LoginScreens, TheCardFitsTheLowestWindowInBothLanguages) {
+    auto& guest = classroom.launch({.withWindow = true});
+    guest.window().resize(guest.window().minimumSize());
+    for (const char* lang : {"en_US", "zh_CN"}) {
+        guest.click(lang);
+        QCoreApplication::processEvents();
+        const QWidget* card = guest.find<QWidget>("entryCard");
+        EXPECT_GE(card->height(), card->sizeHint().height()) << lang;
+        guest.screenshot(QString("login-lowest-") + lang);
+    }
 }
 
 TEST_F(LoginScreens, TheRoomPasswordIsAskedForEachEntry) {
     auto& ann = classroom.launch({.withWindow = true});
     ann.click("server");
     ASSERT_NE(ann.find<UIServerWin>(), nullptr);
+    ann.screenshot("server-window");
     for (int entry = 0; entry < 2; ++entry) {
         submit(ann, "401", "ann", "demo");
         ann.type("tiRoomPassword", "open");
