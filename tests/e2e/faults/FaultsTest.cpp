@@ -11,6 +11,7 @@
 #include "platform/net/NetConnection.h"
 #include "platform/rtmp/LiveStreams.h"
 #include "tests/support/FaultProxy.h"
+#include "tests/support/LossyRelay.h"
 #include "tests/support/classroom/Classroom.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,7 @@
 namespace parlobox {
 namespace {
 
-enum class Line { Chat, Tunnel, Video, Web, Server };
+enum class Line { Chat, Tunnel, Video, Web, PeerToPeer, Server };
 enum class Fault { Cut, Stall, Garbage, Restart };
 
 struct Case {
@@ -28,7 +29,7 @@ struct Case {
 };
 
 void PrintTo(const Case& each, std::ostream* out) {
-    static const char* const LINES[]{"Chat", "Tunnel", "Video", "Web", "Server"};
+    static const char* const LINES[]{"Chat", "Tunnel", "Video", "Web", "PeerToPeer", "Server"};
     static const char* const FAULTS[]{"Cut", "Stall", "Garbage", "Restart"};
     *out << "Room" << each.roomID << LINES[int(each.line)] << FAULTS[int(each.fault)];
 }
@@ -58,6 +59,8 @@ protected:
     FaultProxy tunnel;
     FaultProxy video;
     FaultProxy web;
+    /// Between the clients and the rendezvous service, and between the clients themselves.
+    LossyRelay relay;
     Classroom classroom{{.publicHttpPort = web.port()}};
     devserver::DevServer& server = classroom.server;
 
@@ -73,7 +76,15 @@ protected:
                                     : QString("rtmp://127.0.0.1:%1/chat").arg(chat.port());
         server.settings().config.set("rtmptChat", chatUrl);
         server.settings().config.set("rtmptVideo", QString("rtmp://127.0.0.1:%1/video").arg(video.port()));
+        if (isPeerToPeer()) {
+            relay.setFaults({0, 0});
+            server.settings().config.set("rtmptVideoType", "0");
+            classroom.deployment.rtmfpVideo =
+                QString("rtmfp://127.0.0.1:%1/").arg(relay.standInFor(server.rendezvous().port()));
+        }
     }
+
+    static bool isPeerToPeer() { return GetParam().line == Line::PeerToPeer; }
 
     Participant& join(const QString& account) { return classroom.join(account, {.networkClock = &classroom.clock}); }
 
@@ -161,6 +172,8 @@ protected:
             ASSERT_TRUE(server.startAgain());
             return;
         }
+        if (which.line == Line::PeerToPeer)
+            return breakPeerToPeer(which.fault);
         FaultProxy& proxy = proxyOf(which.line);
         ASSERT_GT(proxy.carried(), 0) << "nothing to break";
         switch (which.fault) {
@@ -178,14 +191,25 @@ protected:
             chat.cut();
     }
 
+    /// Datagrams have no connection to cut: a stall loses all of them for a while, everybody's.
+    void breakPeerToPeer(Fault fault) {
+        if (fault == Fault::Garbage)
+            return relay.feedGarbage(server.rendezvous().port());
+        relay.setFaults({.lost = 1, .reordered = 0});
+        passTime(60s, false);
+        relay.setFaults({0, 0});
+    }
+
     /// Moves the clock by whole seconds, for as long as connections may hang: Classroom::settle() would wait for their
-    /// answers. A connect that is under way gets the real time that it needs, since its time-out runs on this clock.
-    void passTime(Milliseconds span) {
+    /// answers. A connect that is under way gets the real time that it needs, since its time-out runs on this clock,
+    /// unless it cannot get through anyway.
+    void passTime(Milliseconds span, bool connectsGetThrough = true) {
         for (Milliseconds passed = 0s; passed < span; passed += 1s) {
             classroom.clock.advance(1s, [] { QCoreApplication::processEvents(); });
             for (int round = 0; round < 5; ++round)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            (void)waitUntil([this] { return !isConnecting(); }, 2s);
+            if (connectsGetThrough)
+                (void)waitUntil([this] { return !isConnecting(); }, 2s);
         }
     }
 
@@ -201,7 +225,8 @@ protected:
     bool isBack(Participant& participant) {
         const Connections& connections = participant.model().connections;
         return participant.state() == STATE_VIEW_ROOM && connections.chatConnectOK() && connections.videoConnectOK() &&
-               connections.publishVideoConnectOK() && server.room(classroom.roomID).member(participant.id());
+               (connections.publishVideoConnectOK() || isPeerToPeer()) &&
+               server.room(classroom.roomID).member(participant.id());
     }
 
     /// What keeps the lesson from going on: a broken connection that a client still holds, a chat that has not
@@ -328,9 +353,10 @@ protected:
 
     /// Each user in sight publishes, and every other client shows and plays him.
     void expectStreamsFlow() {
+        // Peers send to each other, and the server carries nothing.
         QStringList expected;
         for (const QString& id : shownIDs())
-            if (Participant* shown = participantOf(id))
+            if (Participant* shown = participantOf(id); shown && !isPeerToPeer())
                 expected << streamName(shown->model(), shown->self());
         expected.sort();
         EXPECT_TRUE(waitWithTime([&] { return sorted(server.service().video.streams()->names()) == expected; }))
@@ -420,6 +446,8 @@ std::vector<Case> allCases() {
         for (Line line : {Line::Chat, Line::Tunnel, Line::Video, Line::Web})
             for (Fault fault : {Fault::Cut, Fault::Stall, Fault::Garbage})
                 cases.push_back({roomID, line, fault});
+        for (Fault fault : {Fault::Stall, Fault::Garbage})
+            cases.push_back({roomID, Line::PeerToPeer, fault});
         cases.push_back({roomID, Line::Server, Fault::Restart});
     }
     return cases;
