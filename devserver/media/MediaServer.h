@@ -37,7 +37,7 @@ public:
 
     /// Cuts every connection, or those of one application, as a network failure would.
     void dropConnections(const QString& application = {});
-    /// Stops listening, forgets every tunnel and drops every connection.
+    /// Stops listening and drops every connection, tunnelled ones too.
     void close();
 
 private:
