@@ -58,6 +58,10 @@ QString DevServer::start(const Options& options) {
         return QString("cannot listen for RTMFP on port %1").arg(options.rtmfpPort);
     m_service.host = hostName(options.address);
     m_service.rtmpPort = m_media.port();
+    m_service.publicHttpPort = options.publicHttpPort;
+    m_listening = options;
+    m_listening.httpPort = m_service.http.port();
+    m_listening.rtmpPort = m_media.port();
 
     m_service.dataDir =
         options.dataDir.isEmpty() ? m_temporaryData.emplace().path() : QDir(options.dataDir).absolutePath();
@@ -194,6 +198,18 @@ void DevServer::dropChat(const QString& userID) {
 void DevServer::dropVideo(const QString& userID) {
     for (Peer* peer : m_service.video.peersOf(userID))
         peer->close();
+}
+
+void DevServer::shutDown() {
+    m_service.http.close();
+    m_media.close();
+    // Its port stays bound: a datagram that comes meanwhile finds nobody who knows its session, as after a restart.
+    m_rendezvous.dropConnections();
+}
+
+bool DevServer::startAgain() {
+    const QHostAddress& address = m_listening.address;
+    return m_service.http.listen(address, m_listening.httpPort) && m_media.listen(address, m_listening.rtmpPort);
 }
 
 } // namespace parlobox::devserver

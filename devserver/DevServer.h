@@ -47,6 +47,12 @@ public:
     void dropChat(const QString& userID);
     void dropVideo(const QString& userID);
 
+    /// Goes down as a restarting server does: every connection ends and nothing new is taken. Rooms, accounts and
+    /// files stay, as a server that keeps them on disk would find them again.
+    void shutDown();
+    /// Listens again on the ports of the first start; false if one of them is taken meanwhile.
+    bool startAgain();
+
 private:
     QString start(const Options& options);
     QString loadSeed(const QString& path);
@@ -61,6 +67,7 @@ private:
     MediaServer m_media;
     Rendezvous m_rendezvous;
     QString m_error;
+    Options m_listening;
 };
 
 } // namespace parlobox::devserver

@@ -20,6 +20,8 @@ struct Options {
     quint16 httpPort = 0;
     quint16 rtmpPort = 0;
     quint16 rtmfpPort = 0;
+    /// The HTTP port that clients are given, when something in between forwards to the one above; 0 for that one.
+    quint16 publicHttpPort = 0;
     /// A temporary folder when empty.
     QString dataDir;
     QString seedFile = projectPath("devserver/seed.json");

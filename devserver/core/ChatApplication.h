@@ -40,6 +40,8 @@ public:
     bool apply(Room& room, const Object& message, Member* sender = nullptr);
     /// Ends the member's stay, first sending a disconnect notice when `errorClass` is given.
     void putOut(Room& room, Member& member, const Text& errorClass = {});
+    /// What the member would be sent on coming in now.
+    Object snapshot(Room& room, const Member& receiver) const;
 
     std::optional<QString> refusal(Peer& peer, const List& args) override;
     void onConnect(Peer& peer, const List& args) override;
@@ -57,7 +59,6 @@ private:
     Member& admit(Room& room, Peer& peer, const Value& claimed);
     void receive(const Peer& peer, const Value& message);
     void leave(Room& room, const Member& member, const QString& errorClass);
-    Object snapshot(Room& room, const Member& receiver) const;
     Object joinNotice(const Room& room, const Member& joiner) const;
 
     Service& m_service;

@@ -17,13 +17,16 @@ namespace parlobox::devserver {
 struct Service {
     explicit Service(Clock& clock) : clock(clock), http(clock) {}
 
-    QString httpUrl(const QString& path) const { return QString("http://%1:%2").arg(host).arg(http.port()) + path; }
+    QString httpUrl(const QString& path) const {
+        return QString("http://%1:%2").arg(host).arg(publicHttpPort ? publicHttpPort : http.port()) + path;
+    }
     QString rtmpUrl(const QString& path) const { return QString("rtmp://%1:%2").arg(host).arg(rtmpPort) + path; }
 
     Clock& clock;
     /// The name under which clients reach the server.
     QString host;
     quint16 rtmpPort = 0;
+    quint16 publicHttpPort = 0;
     /// Where uploads and generated files go; each feature takes a folder of its own below it.
     QString dataDir;
 

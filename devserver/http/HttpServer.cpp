@@ -46,6 +46,11 @@ void HttpServer::dropConnections() {
         socket->abort();
 }
 
+void HttpServer::close() {
+    m_listener->close();
+    dropConnections();
+}
+
 void HttpServer::accept() {
     while (QTcpSocket* socket = m_listener->nextPendingConnection())
         new HttpConnection(*socket, m_clock, std::bind_front(&HttpServer::dispatch, this));

@@ -40,6 +40,8 @@ public:
     /// Sees every request before the routes do; for tests that fail or delay chosen requests.
     void setFilter(Filter filter) { m_filter = std::move(filter); }
     void dropConnections();
+    /// Stops listening and drops every connection.
+    void close();
 
     /// Answers a request as if it had come over the network.
     void dispatch(const Request& request, Respond respond) const;

@@ -16,13 +16,17 @@ namespace {
 Q_LOGGING_CATEGORY(logMedia, "parlobox.devserver.media", QtInfoMsg)
 
 constexpr Milliseconds CONNECT_LIMIT = 60s;
+/// Fewer pings than a real server sends, to the same limit.
+constexpr Milliseconds KEEP_ALIVE_TICK = 5s;
+constexpr int PING_AFTER_TICKS = 2;
+constexpr int DROP_AFTER_TICKS = 12;
 constexpr std::size_t MAX_STREAMS = 256;
 
 } // namespace
 
 ClientConnection::ClientConnection(TransportPtr transport, const QHash<QString, Application*>& applications,
                                    Clock& clock)
-    : m_applications(applications), m_transport(std::move(transport)), m_connectTimer(clock) {
+    : m_applications(applications), m_transport(std::move(transport)), m_connectTimer(clock), m_keepAlive(clock) {
     connect(m_transport.get(), &Transport::received, this, &ClientConnection::receive);
     connect(m_transport.get(), &Transport::closed, this, [this](const QString& reason) {
         qCInfo(logMedia).noquote() << "A connection ended:" << reason;
@@ -35,6 +39,16 @@ ClientConnection::ClientConnection(TransportPtr transport, const QHash<QString, 
     m_connectTimer.startOnce(CONNECT_LIMIT, [this] { close(); });
 }
 
+void ClientConnection::keepAlive() {
+    if (++m_silentTicks == DROP_AFTER_TICKS) {
+        qCInfo(logMedia) << "A silent client was dropped";
+        m_streams.clear();
+        return close();
+    }
+    if (m_silentTicks >= PING_AFTER_TICKS)
+        m_transport->send(userControl(UserEvent::Ping, {0}));
+}
+
 void ClientConnection::call(const QString& method, const List& args, Responder responder) {
     m_transport->send(toMessage(Command{method, args, m_calls.add(std::move(responder))}, m_encoding));
 }
@@ -42,6 +56,7 @@ void ClientConnection::call(const QString& method, const List& args, Responder r
 void ClientConnection::close() {
     if (std::exchange(m_closed, true))
         return;
+    m_keepAlive.stop();
     m_transport->close();
     const auto finish = [this] {
         m_streams.clear();
@@ -53,6 +68,7 @@ void ClientConnection::close() {
 }
 
 void ClientConnection::receive(const Message& message) {
+    m_silentTicks = 0;
     if (const QString error = handle(message); !error.isEmpty()) {
         qCWarning(logMedia).noquote() << "A client was dropped:" << error;
         close();
@@ -111,6 +127,7 @@ void ClientConnection::admit(const Command& request) {
 
     m_application = application;
     m_connectTimer.stop();
+    m_keepAlive.start(KEEP_ALIVE_TICK, [this] { keepAlive(); });
     Command result =
         request.result(status::info(status::CONNECT_SUCCESS).set("objectEncoding", static_cast<int>(m_encoding)));
     result.properties = Object{{"capabilities", 31}};

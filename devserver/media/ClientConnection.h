@@ -44,10 +44,15 @@ private:
     bool manageStreams(const rtmp::Command& command);
     void createStream(const rtmp::Command& request, rtmp::LiveStreams& streams);
     void answer(const rtmp::Command& answer);
+    void keepAlive();
 
     const QHash<QString, Application*>& m_applications;
     rtmp::TransportPtr m_transport;
     Timer m_connectTimer;
+    /// A client that has said nothing for a while is pinged, and dropped after a minute; otherwise a half-open
+    /// connection would hold its user's stream names and seat for ever.
+    Timer m_keepAlive;
+    int m_silentTicks = 0;
     QString m_applicationName;
     QString m_instance;
     /// Null until the client is accepted.

@@ -41,6 +41,11 @@ void MediaServer::dropConnections(const QString& application) {
     }
 }
 
+void MediaServer::close() {
+    m_listener.close();
+    dropConnections();
+}
+
 void MediaServer::accept(std::unique_ptr<rtmp::Pipe> pipe) {
     serve(rtmp::TransportPtr(new rtmp::ChunkTransport(std::move(pipe), rtmp::Role::Server)));
 }

@@ -37,6 +37,8 @@ public:
 
     /// Cuts every connection, or those of one application, as a network failure would.
     void dropConnections(const QString& application = {});
+    /// Stops listening and drops every connection, tunnelled ones too.
+    void close();
 
 private:
     void accept(std::unique_ptr<rtmp::Pipe> pipe);

@@ -40,4 +40,20 @@ void LossyRelay::forward(const QByteArray& datagram, quint16 from, quint16 to) {
     }
 }
 
+void LossyRelay::feedGarbage(quint16 realPort, int datagrams) {
+    std::vector<quint16> others;
+    for (const auto& [port, party] : m_parties)
+        if (port != realPort)
+            others.push_back(port);
+    QUdpSocket& sender = partyAt(realPort).standIn;
+    for (const quint16 port : others) {
+        for (int count = 0; count < datagrams; ++count) {
+            QByteArray junk(20 + m_random.below(1180), Qt::Uninitialized);
+            for (char& byte : junk)
+                byte = static_cast<char>(m_random.below(256));
+            sender.writeDatagram(junk, QHostAddress::LocalHost, port);
+        }
+    }
+}
+
 } // namespace parlobox

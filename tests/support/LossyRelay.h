@@ -28,6 +28,9 @@ public:
     /// The port under which the party at `realPort` is reached through the relay.
     quint16 standInFor(quint16 realPort) { return partyAt(realPort).standIn.localPort(); }
 
+    /// Sends every other party that it knows datagrams of random bytes, as if they came from the party at `realPort`.
+    void feedGarbage(quint16 realPort, int datagrams = 8);
+
     const Counts& counts() const { return m_counts; }
     /// What was sent to the party at `realPort`, lost or not.
     qint64 bytesTo(quint16 realPort) { return partyAt(realPort).bytes; }

@@ -33,7 +33,7 @@ std::vector<NetConnection*> connectionsOf(const Participant& participant) {
 
 } // namespace
 
-Classroom::Classroom() {
+Classroom::Classroom(const devserver::Options& options) : server(clock, options) {
     EXPECT_EQ(server.error(), "");
 }
 

@@ -13,11 +13,12 @@ namespace parlobox {
 /// when told to. Network time-outs and media run on real time.
 class Classroom {
 public:
-    Classroom();
+    Classroom() : Classroom(devserver::Options{}) {}
+    explicit Classroom(const devserver::Options& options);
     ~Classroom();
 
     ManualClock clock;
-    devserver::DevServer server{clock};
+    devserver::DevServer server;
     /// The room that join() enters and inject() speaks to.
     QString roomID = "101";
     Deployment deployment = Deployment::builtIn();

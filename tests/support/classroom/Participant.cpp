@@ -36,7 +36,7 @@ QString defaultLanguage() {
 Participant::Participant(Clock& clock, const ParticipantOptions& options, const Deployment& deployment, quint32 seed)
     : TestDevice(options.media.value_or(MediaOptions{.useSystemDevices = false}), seed),
       Client({.clock = clock,
-              .networkClock = networkClock,
+              .networkClock = options.networkClock ? *options.networkClock : networkClock,
               .random = random,
               .media = media,
               .keychain = options.keychain ? *options.keychain : keychain,

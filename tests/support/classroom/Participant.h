@@ -30,6 +30,8 @@ struct ParticipantOptions {
     Keychain* keychain = nullptr;
     /// The media player's engine; the default plays without a sound device.
     PluginPlayerOptions player{.useSoundDevice = false};
+    /// Network time-outs on this clock in place of real time, so that a test can see a silent connection given up.
+    Clock* networkClock = nullptr;
 };
 
 /// The machine that a participant sits at.
