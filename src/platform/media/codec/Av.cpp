@@ -24,12 +24,14 @@ void setExtraData(AVCodecContext& context, QByteArrayView data) {
     std::ranges::copy(data, reinterpret_cast<char*>(context.extradata));
 }
 
-bool decodePacket(AVCodecContext& context, QByteArrayView data, const std::function<void(AvPtr<AVFrame>)>& take) {
+bool decodePacket(AVCodecContext& context, QByteArrayView data, const std::function<void(AvPtr<AVFrame>)>& take,
+                  qint64 pts) {
     // An empty packet would mean the end of the stream. The copy adds the padding that decoders read into.
     const AvPtr<AVPacket> packet(av_packet_alloc());
     if (data.isEmpty() || av_new_packet(packet.get(), static_cast<int>(data.size())) < 0)
         return false;
     std::ranges::copy(data, reinterpret_cast<char*>(packet->data));
+    packet->pts = pts;
 
     const bool accepted = avcodec_send_packet(&context, packet.get()) >= 0;
     for (;;) {
