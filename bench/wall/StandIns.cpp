@@ -1,8 +1,9 @@
 #include "bench/wall/StandIns.h"
 
+#include "bench/wall/FlvRepack.h"
 #include "platform/net/NetConnection.h"
 
-#include <QFileInfo>
+#include <QFile>
 
 namespace parlobox::bench {
 
@@ -10,6 +11,8 @@ namespace {
 
 /// Long enough that the loop is not seen, short enough to make quickly.
 constexpr int CLIP_SECONDS = 8;
+/// What the client's encoder puts in one packet at 22 kHz.
+constexpr int SOUND_FRAMES = 4;
 
 QString clipOf(Lesson& lesson, int index) {
     return lesson.path(QString("clip-%1.flv").arg(index));
@@ -94,7 +97,9 @@ void StandIns::makeClips() {
         }
     }
     for (int index = 0; index < m_count; ++index) {
-        if (QFileInfo(clipOf(m_lesson, index)).size() == 0)
+        QFile clip(clipOf(m_lesson, index));
+        const QByteArray packed = clip.open(QIODevice::ReadWrite) ? packSoundFrames(clip.readAll(), SOUND_FRAMES) : "";
+        if (packed.isEmpty() || !clip.resize(0) || clip.write(packed) != packed.size())
             throw BenchError("ffmpeg made no clip");
     }
 }

@@ -28,10 +28,10 @@ std::unique_ptr<Program> startReference(Lesson& lesson, const QStringList& strea
     QStringList layout;
     const int columns = 9;
     for (int index = 0; index < streams.size(); ++index) {
-        // The streams are made from the metadata, so that the sound need not be waited for. One thread per decoder, as
+        // The streams are made from the metadata; the sound comes with the first key frame. One thread per decoder, as
         // the client decodes.
-        arguments << "-threads" << "1" << "-flv_metadata" << "1" << "-probesize" << "1000000" << "-analyzeduration"
-                  << "2000000" << "-f"
+        arguments << "-threads" << "1" << "-flv_metadata" << "1" << "-probesize" << "5000000" << "-analyzeduration"
+                  << "5000000" << "-f"
                   << "flv" << "-i" << lesson.rtmpUrl() + "/video/" + streams[index];
         videos += QString("[%1:v]").arg(index);
         sounds += QString("[%1:a]").arg(index);
