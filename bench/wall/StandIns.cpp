@@ -19,7 +19,8 @@ QString clipOf(Lesson& lesson, int index) {
 }
 
 QStringList clipArguments(int index, const QString& file) {
-    // Each its own colours and tone; key frames every two seconds, no reordering, as a camera's encoder sends them.
+    // Each its own colours and tone; encoded as the client encodes its camera: key frames every two seconds, no
+    // reordering, the same preset.
     return {"-nostdin",
             "-hide_banner",
             "-loglevel",
@@ -42,7 +43,7 @@ QStringList clipArguments(int index, const QString& file) {
             "-c:v",
             "libx264",
             "-preset",
-            "ultrafast",
+            "veryfast",
             "-tune",
             "zerolatency",
             "-profile:v",
