@@ -7,6 +7,8 @@ namespace parlobox::stats {
 
 namespace {
 
+constexpr qint64 FLUSH_INTERVAL_NS = 100'000'000;
+
 struct StatsFile {
     StatsFile() {
         const QByteArray path = qgetenv("PARLOBOX_STATS");
@@ -21,6 +23,7 @@ struct StatsFile {
 
     std::mutex mutex;
     std::FILE* file = nullptr;
+    qint64 lastFlush = 0;
 };
 
 StatsFile& statsFile() {
@@ -42,10 +45,14 @@ void note(const char* event, const QString& values) {
     const QByteArray text = values.toUtf8();
     StatsFile& stats = statsFile();
     const std::lock_guard lock(stats.mutex);
-    // Flushed at once, since whoever measures reads the file while the program runs.
     std::fprintf(stats.file, "%lld %s%s%s\n", static_cast<long long>(time), event, text.isEmpty() ? "" : " ",
                  text.constData());
-    std::fflush(stats.file);
+    // Whoever measures reads the file while the program runs, so a note waits at most this long; a wall notes
+    // hundreds a second, which are written together.
+    if (time - stats.lastFlush >= FLUSH_INTERVAL_NS) {
+        std::fflush(stats.file);
+        stats.lastFlush = time;
+    }
 }
 
 } // namespace parlobox::stats
