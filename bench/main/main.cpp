@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -95,13 +96,16 @@ Options readOptions(const QApplication& application) {
     QCommandLineParser parser;
     parser.setApplicationDescription("Measures the Parlobox client beside its references.");
     parser.addHelpOption();
-    parser.addOptions({{"json", "Print one JSON object by key."},
-                       {"quick", "A few seconds for each figure, to see that the benchmark works."},
-                       {"keep", "Keep the working folders, with the logs and a picture of the wall."}});
+    parser.addOptions(
+        {{"json", "Print one JSON object by key."},
+         {"quick", "A few seconds for each figure, to see that the benchmark works."},
+         {"keep", "Keep the working folders, with the logs and a picture of the wall."},
+         {"reference-threads", "Decoder threads of the reference ffmpeg (default: its own choice).", "n", "0"}});
     parser.process(application);
     Options options{.json = parser.isSet("json"), .quick = parser.isSet("quick"), .keep = parser.isSet("keep")};
     if (options.quick)
         options.pace = {.warmUpMs = 2000, .windowMs = 3000, .repeats = 1};
+    options.pace.referenceThreads = std::max(0, parser.value("reference-threads").toInt());
     return options;
 }
 

@@ -28,6 +28,8 @@ struct Pace {
     int warmUpMs = 5000;
     int windowMs = 10'000;
     int repeats = 3;
+    /// Decoder threads of the reference ffmpeg; 0 leaves the choice to ffmpeg, which takes one for each core.
+    int referenceThreads = 0;
 };
 
 } // namespace parlobox::bench

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace parlobox::bench {
 
@@ -20,7 +21,7 @@ constexpr int SMALL_WALL = 9;
 constexpr double FRAME_PERIOD_NS = 1e9 / StandIns::FPS;
 
 /// ffmpeg playing every stream over RTMP, as the client does, and tiling and mixing them.
-std::unique_ptr<Program> startReference(Lesson& lesson, const QStringList& streams) {
+std::unique_ptr<Program> startReference(Lesson& lesson, const QStringList& streams, int threads) {
     QStringList arguments{"-hide_banner", "-loglevel", "error",
                           "-nostats",     "-progress", lesson.path("reference.progress")};
     QString videos;
@@ -28,10 +29,12 @@ std::unique_ptr<Program> startReference(Lesson& lesson, const QStringList& strea
     QStringList layout;
     const int columns = 9;
     for (int index = 0; index < streams.size(); ++index) {
-        // The streams are made from the metadata; the sound comes with the first key frame. One thread per decoder, as
-        // the client decodes.
-        arguments << "-threads" << "1" << "-flv_metadata" << "1" << "-probesize" << "5000000" << "-analyzeduration"
-                  << "5000000" << "-f"
+        // The streams are made from the metadata; the sound comes with the first key frame. A short queue of an input
+        // would hold up its reading while the mosaic waits on another, and the server drops video for a slow reader.
+        arguments << "-thread_queue_size" << "1024";
+        if (threads > 0)
+            arguments << "-threads" << QString::number(threads);
+        arguments << "-flv_metadata" << "1" << "-probesize" << "5000000" << "-analyzeduration" << "5000000" << "-f"
                   << "flv" << "-i" << lesson.rtmpUrl() + "/video/" + streams[index];
         videos += QString("[%1:v]").arg(index);
         sounds += QString("[%1:a]").arg(index);
@@ -143,10 +146,20 @@ WallCost measureWallCost(Lesson& lesson, const Pace& pace) {
     lesson.logIn(client, {0, 0});
     waitForWall(client, WALL);
 
-    const std::unique_ptr<Program> reference = startReference(lesson, standIns.streamNames());
+    const std::unique_ptr<Program> reference = startReference(lesson, standIns.streamNames(), pace.referenceThreads);
     if (!waitFor([&] { return referenceFrames(lesson) > 0 || !reference->isRunning(); }, 120s) ||
         !reference->isRunning())
         throw BenchError("ffmpeg made no mosaic; see " + lesson.path("reference.log").toStdString());
+    // ffmpeg opens its inputs one after the other, so the first ones have piled up meanwhile; it is measured once it
+    // keeps pace with the streams, no faster.
+    for (qint64 before = referenceFrames(lesson);;) {
+        pause(1s);
+        const qint64 after = referenceFrames(lesson);
+        if (after - std::exchange(before, after) <= StandIns::FPS + 1)
+            break;
+        if (!reference->isRunning())
+            throw BenchError("ffmpeg stopped; see " + lesson.path("reference.log").toStdString());
+    }
 
     WallCost cost;
     for (int run = 0; run < pace.repeats; ++run) {
