@@ -4,6 +4,9 @@
 #include "platform/media/picture/PictureFeed.h"
 #include "platform/media/playback/Playback.h"
 #include "platform/net/NetStream.h"
+#include "platform/system/Stats.h"
+
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -13,6 +16,8 @@ namespace parlobox {
 namespace {
 
 constexpr double MAX_BUFFER_SECONDS = 60;
+/// How often the counters are reported, when they are.
+constexpr Milliseconds STATS_INTERVAL = 500ms;
 
 /// These numbers come from other participants, and may be NaN.
 double upTo(double value, double limit) {
@@ -24,6 +29,8 @@ double upTo(double value, double limit) {
 StreamPlayer::StreamPlayer(MediaEngine& engine, NetStream& stream)
     : VideoSource(engine), m_engine(engine), m_stream(&stream), m_playback(std::make_shared<media::Playback>(feed())) {
     connect(&stream, &NetStream::mediaReceived, this, &StreamPlayer::receive);
+    if (stats::isOn())
+        startReporting();
 }
 
 StreamPlayer::~StreamPlayer() {
@@ -51,7 +58,25 @@ PlaybackCounters StreamPlayer::counters() const {
             .soundPacketsReceived = queued.soundPackets};
 }
 
+void StreamPlayer::startReporting() {
+    auto* timer = new QTimer(this);
+    timer->callOnTimeout(this, [this] {
+        if (!m_stream)
+            return;
+        feed()->setLabel(m_stream->name());
+        const PlaybackCounters counted = counters();
+        stats::note("frames", QString("%1 %2 %3 %4")
+                                  .arg(m_stream->name())
+                                  .arg(counted.framesReceived)
+                                  .arg(counted.framesShown)
+                                  .arg(counted.framesDropped));
+    });
+    timer->start(STATS_INTERVAL);
+}
+
 void StreamPlayer::receive(const MediaPacket& packet) {
+    if (stats::isOn() && m_stream)
+        feed()->setLabel(m_stream->name());
     m_playback->queue().add(packet, media::now());
     if (packet.isVideo())
         schedulePictures();

@@ -45,6 +45,8 @@ public:
     PlaybackCounters counters() const;
 
 private:
+    /// Reports the counters now and then, for whoever measures the program.
+    void startReporting();
     void receive(const MediaPacket& packet);
     void schedulePictures();
 

@@ -7,6 +7,7 @@
 #include "platform/media/picture/PictureFeed.h"
 #include "platform/media/threads/Mailbox.h"
 #include "platform/net/NetStream.h"
+#include "platform/system/Stats.h"
 
 #include <algorithm>
 #include <utility>
@@ -86,8 +87,13 @@ void StreamPublisher::sendVideo(const QByteArray& body, Instant captured) {
     const MediaPacket packet{MediaPacket::Type::Video, stamp(captured, m_lastPicture), body};
     // A stream must begin with the codec header, behind which comes a key frame.
     m_needsHeader = !isPublishing() || (m_needsHeader && !packet.isCodecHeader());
-    if (!m_needsHeader)
-        m_stream->sendMedia(packet);
+    m_isStartNoted = m_isStartNoted && isPublishing();
+    if (m_needsHeader)
+        return;
+    // A viewer's paint of the frame stamped T, less this origin and T, is the time from capture to paint.
+    if (!std::exchange(m_isStartNoted, true))
+        stats::note("publish", m_stream->name() + ' ' + QString::number(stats::nanoseconds(m_start)));
+    m_stream->sendMedia(packet);
 }
 
 void StreamPublisher::sendSound(const QByteArray& body, Instant captured) {

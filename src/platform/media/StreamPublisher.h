@@ -60,6 +60,8 @@ private:
     std::shared_ptr<media::VideoEncodeTask> m_encoder;
     std::shared_ptr<const void> m_encoderTicket;
     bool m_needsHeader = true;
+    /// Whether the time stamps' origin has been reported for the present publishing.
+    bool m_isStartNoted = false;
     Instant m_lastPicture = m_start;
 
     Microphone* m_microphone = nullptr;

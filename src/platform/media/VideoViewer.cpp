@@ -58,7 +58,7 @@ void VideoViewer::setSize(QSize size, Qt::AspectRatioMode mode) {
 
 QImage VideoViewer::frame() {
     if (m_source)
-        m_source->feed()->noteShown(m_frameSerial);
+        m_source->feed()->noteShown(m_frameSerial, m_frameTimestamp);
     return m_frame;
 }
 
@@ -67,6 +67,7 @@ bool VideoViewer::advance() {
     if (!next)
         return false;
     m_frameSerial = next->serial;
+    m_frameTimestamp = next->timestamp;
     show(std::move(next->image), next->naturalSize);
     return true;
 }

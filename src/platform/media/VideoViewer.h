@@ -58,6 +58,7 @@ private:
     QImage m_frame;
     QSize m_naturalSize;
     quint64 m_frameSerial = 0;
+    qint64 m_frameTimestamp = 0;
 };
 
 } // namespace parlobox

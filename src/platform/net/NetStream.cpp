@@ -25,13 +25,16 @@ NetStream::NetStream(NetConnection& connection, const QString& peerID, QObject* 
 NetStream::~NetStream() = default;
 
 void NetStream::publish(const QString& name, const QString& type) {
-    if (open(State::AskingToPublish))
-        command("publish", {name, type});
+    if (!open(State::AskingToPublish))
+        return;
+    m_name = name;
+    command("publish", {name, type});
 }
 
 void NetStream::play(const QString& name) {
     if (!open(State::Playing))
         return;
+    m_name = name;
     command("play", {name});
     sendBufferTime();
     if (!m_wantsAudio)

@@ -40,6 +40,8 @@ public:
 
     /// True from Publish.Start on; media sent before that is dropped, but for codec headers and data frames.
     bool isPublishing() const { return m_state == State::Publishing; }
+    /// What was last published or played.
+    const QString& name() const { return m_name; }
     /// On a slow uplink video is dropped up to the next key frame.
     void sendMedia(const MediaPacket& packet);
     /// Sends a data frame: send("@setDataFrame", {"onMetaData", record}) reaches viewers as "onMetaData".
@@ -81,6 +83,7 @@ private:
     QPointer<NetConnection> m_connection;
     Clock& m_clock;
     QString m_peerID;
+    QString m_name;
     /// Both are null while idle.
     ServerLink* m_link = nullptr;
     rtmp::TransportPtr m_channel;

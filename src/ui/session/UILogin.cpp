@@ -2,6 +2,7 @@
 
 #include "client/core/Core.h"
 #include "client/session/Session.h"
+#include "platform/system/Stats.h"
 #include "ui/session/EntryCard.h"
 #include "ui/session/UIServerWin.h"
 #include "ui/toolkit/Buttons.h"
@@ -16,6 +17,8 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QRadioButton>
+
+#include <utility>
 
 namespace parlobox {
 
@@ -65,6 +68,13 @@ bool UILogin::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
         m_session.loginForm.getRoomInfo();
     return QWidget::eventFilter(watched, event);
+}
+
+void UILogin::paintEvent(QPaintEvent* event) {
+    // How long the program takes to be ready for a login is measured to here.
+    if (!std::exchange(m_isPainted, true))
+        stats::note("login-painted");
+    QWidget::paintEvent(event);
 }
 
 void UILogin::showEvent(QShowEvent*) {

@@ -20,6 +20,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QWidget* makeStatusBar();
@@ -37,6 +38,7 @@ private:
     TextField* m_tiAccount;
     TextField* m_tiPassword;
     UIServerWin* m_serverWin = nullptr;
+    bool m_isPainted = false;
 };
 
 } // namespace parlobox

@@ -30,8 +30,13 @@ UIMain::UIMain(Client& client)
         setMinimumSize(900, 630);
     resize(toInt(model.metrics.roomWidth()), toInt(model.metrics.roomHeight()));
 
-    new UIDibblingWindow(client.player, *m_popups);
-    new UIDibblingWindow(client.player, *m_popups, DEMAND_PLAYER_WINDOW);
+    // Few lessons ever use these, so they are made when they first have something to play, not at start.
+    for (const PlayerPopupKind* kind : {&DIBBLING_WINDOW, &DEMAND_PLAYER_WINDOW}) {
+        observe(m_popups.get(), client.player.*kind->current, [this, kind](const ShareFilePtr& file) {
+            if (file && !findChild<UIDibblingWindow*>(kind->objectName))
+                new UIDibblingWindow(m_client.player, *m_popups, *kind);
+        });
+    }
     observe(m_popups.get(), model.view.currentStateIndex, [this](ViewState state) { showScreen(state); });
     bindTo(this, [this, &model] {
         const bool isInRoom = model.view.currentStateIndex() == STATE_VIEW_ROOM;

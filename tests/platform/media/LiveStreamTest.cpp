@@ -3,9 +3,12 @@
 #include "platform/media/Camera.h"
 #include "platform/media/Microphone.h"
 #include "platform/media/Pattern.h"
+#include "platform/system/Stats.h"
 #include "tests/support/Testing.h"
 #include "tests/support/media/FrameNumber.h"
 #include "tests/support/media/StreamEnds.h"
+
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -178,6 +181,39 @@ TEST_F(LiveStream, AViewerKeepsTheLastFrameAndRescalesAStillOne) {
     EXPECT_TRUE(readFrameNumber(bob.viewer.frame()));
     bob.viewer.clear();
     EXPECT_FALSE(bob.viewer.hasFrame());
+}
+
+TEST_F(LiveStream, EachPaintIsNotedWithTheTimeItsPictureWasCaptured) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("stats.txt");
+    qputenv("PARLOBOX_STATS", file.toUtf8());
+    if (!stats::isOn())
+        GTEST_SKIP() << "the stats file is chosen once a process, so this needs a process of its own, as under ctest";
+    const qint64 start = stats::nanoseconds(std::chrono::steady_clock::now());
+    Sender ann(url(), "ann");
+    Receiver bob(url(), "ann");
+    ASSERT_TRUE(bob.seesPatternMove());
+    const qint64 end = stats::nanoseconds(std::chrono::steady_clock::now());
+
+    QFile noted(file);
+    ASSERT_TRUE(noted.open(QIODevice::ReadOnly));
+    std::optional<qint64> origin;
+    int paints = 0;
+    for (const QByteArray& line : noted.readAll().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() == 4 && words[1] == "publish" && words[2] == "ann")
+            origin = words[3].toLongLong();
+        if (words.size() != 4 || words[1] != "paint")
+            continue;
+        ASSERT_TRUE(origin) << "a paint before the stream's origin";
+        EXPECT_EQ(words[2], "ann");
+        const qint64 captured = *origin + words[3].toLongLong() * 1'000'000;
+        EXPECT_GE(captured, start);
+        EXPECT_LE(captured, words[0].toLongLong()) << "painted before it was captured";
+        EXPECT_LE(words[0].toLongLong(), end);
+        ++paints;
+    }
+    EXPECT_GE(paints, 2);
 }
 
 } // namespace

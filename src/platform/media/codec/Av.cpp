@@ -24,18 +24,44 @@ void setExtraData(AVCodecContext& context, QByteArrayView data) {
     std::ranges::copy(data, reinterpret_cast<char*>(context.extradata));
 }
 
-bool decodePacket(AVCodecContext& context, QByteArrayView data, const std::function<void(AvPtr<AVFrame>)>& take) {
-    // An empty packet would mean the end of the stream. The copy adds the padding that decoders read into.
-    const AvPtr<AVPacket> packet(av_packet_alloc());
-    if (data.isEmpty() || av_new_packet(packet.get(), static_cast<int>(data.size())) < 0)
+namespace {
+
+/// Makes `packet` hold `size` bytes and zeroed padding, in its own memory if nobody else holds that.
+bool fillPacket(AVPacket& packet, int size) {
+    const size_t needed = size_t(size) + AV_INPUT_BUFFER_PADDING_SIZE;
+    if (packet.buf && av_buffer_is_writable(packet.buf) && packet.buf->size >= needed) {
+        packet.data = packet.buf->data;
+        packet.size = size;
+        std::fill_n(packet.data + size, AV_INPUT_BUFFER_PADDING_SIZE, 0);
+        packet.flags = 0;
+        return true;
+    }
+    av_packet_unref(&packet);
+    return av_new_packet(&packet, size) == 0;
+}
+
+} // namespace
+
+bool decodePacket(AVCodecContext& context, QByteArrayView data, const std::function<void(AvPtr<AVFrame>)>& take,
+                  qint64 pts) {
+    // An empty packet would mean the end of the stream. The copy adds the padding that decoders read into. A wall
+    // decodes thousands of packets a second, so each thread keeps its packet's memory while no decoder holds it, and
+    // the frame that the last call did not fill.
+    thread_local const AvPtr<AVPacket> packet(av_packet_alloc());
+    thread_local AvPtr<AVFrame> spare;
+    const int size = static_cast<int>(data.size());
+    if (!packet || data.isEmpty() || !fillPacket(*packet, size))
         return false;
     std::ranges::copy(data, reinterpret_cast<char*>(packet->data));
+    packet->pts = pts;
 
     const bool accepted = avcodec_send_packet(&context, packet.get()) >= 0;
     for (;;) {
-        AvPtr<AVFrame> frame(av_frame_alloc());
-        if (const int result = avcodec_receive_frame(&context, frame.get()); result < 0)
+        AvPtr<AVFrame> frame = spare ? std::move(spare) : AvPtr<AVFrame>(av_frame_alloc());
+        if (const int result = avcodec_receive_frame(&context, frame.get()); result < 0) {
+            spare = std::move(frame);
             return accepted && result == AVERROR(EAGAIN);
+        }
         take(std::move(frame));
     }
 }

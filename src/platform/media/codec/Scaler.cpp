@@ -18,15 +18,35 @@ void cropToShape(AVFrame& picture, QSize shape) {
     av_frame_apply_cropping(&picture, AV_FRAME_CROP_UNALIGNED);
 }
 
+AvPtr<AVFrame> pooledPicture(AVBufferPool*& pool, QSize& poolSize, QSize size) {
+    auto picture = describePicture(size, AV_PIX_FMT_RGB32);
+    if (!picture || size.isEmpty())
+        return nullptr;
+    // The scaler writes whole vectors past the end of a row, for which an image's own memory leaves no room.
+    const int lineSize = FFALIGN(size.width() * 4, 64);
+    if (size != poolSize) {
+        av_buffer_pool_uninit(&pool);
+        pool = av_buffer_pool_init(lineSize * size.height() + AV_INPUT_BUFFER_PADDING_SIZE, nullptr);
+        poolSize = size;
+    }
+    picture->buf[0] = pool ? av_buffer_pool_get(pool) : nullptr;
+    if (!picture->buf[0])
+        return nullptr;
+    picture->data[0] = picture->buf[0]->data;
+    picture->linesize[0] = lineSize;
+    return picture;
+}
+
 } // namespace
 
 Scaler::~Scaler() {
     sws_freeContext(m_context);
+    // Pictures still out keep the pool's memory until they go.
+    av_buffer_pool_uninit(&m_pool);
 }
 
 QImage Scaler::toImage(const AVFrame& picture, QSize size) {
-    // The scaler writes whole vectors past the end of a row, for which an image's own memory leaves no room.
-    auto scaled = makePicture(size, AV_PIX_FMT_RGB32);
+    auto scaled = pooledPicture(m_pool, m_poolSize, size);
     if (!scaled || !scale(picture, *scaled))
         return {};
     AVFrame* pixels = scaled.release();
@@ -53,9 +73,11 @@ RawPicture Scaler::toCapture(const QImage& image, QSize size) {
 bool Scaler::scale(const AVFrame& from, AVFrame& to) {
     // Transparency would leave holes in a tile that is painted as opaque.
     const int format = from.format == AV_PIX_FMT_YUVA420P ? AV_PIX_FMT_YUV420P : from.format;
-    m_context =
-        sws_getCachedContext(m_context, from.width, from.height, static_cast<AVPixelFormat>(format), to.width,
-                             to.height, static_cast<AVPixelFormat>(to.format), SWS_BILINEAR, nullptr, nullptr, nullptr);
+    // Averaging areas is both quicker and cleaner than interpolating where a picture shrinks, as on a wall.
+    const bool shrinks = to.width < from.width && to.height < from.height;
+    m_context = sws_getCachedContext(m_context, from.width, from.height, static_cast<AVPixelFormat>(format), to.width,
+                                     to.height, static_cast<AVPixelFormat>(to.format),
+                                     shrinks ? SWS_AREA : SWS_BILINEAR, nullptr, nullptr, nullptr);
     return m_context && sws_scale(m_context, from.data, from.linesize, 0, from.height, to.data, to.linesize) > 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+struct AVBufferPool;
 struct SwsContext;
 
 namespace parlobox::media {
@@ -27,6 +28,10 @@ private:
     bool scale(const AVFrame& from, AVFrame& to);
 
     SwsContext* m_context = nullptr;
+    /// The memory of toImage()'s pictures goes back here once the image is gone, since a wall would otherwise
+    /// allocate and free hundreds of them a second, across threads.
+    AVBufferPool* m_pool = nullptr;
+    QSize m_poolSize;
 };
 
 } // namespace parlobox::media

@@ -41,7 +41,7 @@ QByteArray setupOf(flv::VideoCodec codec, const QByteArray& body, const QByteArr
 
 } // namespace
 
-RawPicture VideoDecoder::decode(const QByteArray& body, const QByteArray& header) {
+RawPicture VideoDecoder::decode(const QByteArray& body, const QByteArray& header, qint64 timestamp) {
     const auto* row = std::ranges::find(CODECS, body.isEmpty() ? 0 : body[0] & 0x0F, &CodecRow::tag);
     if (row == std::end(CODECS) || body.size() <= row->prefix)
         return nullptr;
@@ -50,8 +50,9 @@ RawPicture VideoDecoder::decode(const QByteArray& body, const QByteArray& header
 
     RawPicture picture;
     if (m_context) {
-        decodePacket(*m_context, QByteArrayView(body).sliced(row->prefix),
-                     [&](AvPtr<AVFrame> frame) { picture = std::move(frame); });
+        decodePacket(
+            *m_context, QByteArrayView(body).sliced(row->prefix),
+            [&](AvPtr<AVFrame> frame) { picture = std::move(frame); }, timestamp);
     }
     return picture;
 }

@@ -7,8 +7,9 @@ namespace parlobox::media {
 /// Decodes video tags by the codec that each one names. Codec and size may change at any key frame.
 class VideoDecoder {
 public:
-    /// `header` is the latest codec header tag before `body`, if any. Null if the tag yields no picture.
-    RawPicture decode(const QByteArray& body, const QByteArray& header);
+    /// `header` is the latest codec header tag before `body`, if any. Null if the tag yields no picture. The picture's
+    /// `pts` is the time stamp of the tag it came from.
+    RawPicture decode(const QByteArray& body, const QByteArray& header, qint64 timestamp = AV_NOPTS_VALUE);
 
 private:
     void open(AVCodecID codec, QByteArray setup);

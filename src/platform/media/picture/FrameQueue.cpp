@@ -1,5 +1,7 @@
 #include "platform/media/picture/FrameQueue.h"
 
+#include "platform/media/codec/Av.h"
+
 #include <utility>
 
 namespace parlobox::media {
@@ -31,7 +33,7 @@ quint64 FrameQueue::push(const AVFrame& picture, quint64 serial) {
     const std::lock_guard lock(m_mutex);
     if (!m_frames.empty() && m_frames.back().serial == serial)
         m_frames.pop_back();
-    m_frames.push_back({std::move(image), sizeOf(picture), serial});
+    m_frames.push_back({std::move(image), sizeOf(picture), serial, picture.pts});
     if (m_frames.size() <= CAPACITY)
         return 0;
     const quint64 dropped = m_frames.front().serial;

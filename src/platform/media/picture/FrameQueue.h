@@ -21,6 +21,8 @@ public:
         QSize naturalSize;
         /// Counts the pictures of the source, from 1.
         quint64 serial = 0;
+        /// The stream's time stamp of a decoded picture, in milliseconds; the codec's "none" otherwise.
+        qint64 timestamp = 0;
     };
 
     void setSize(QSize size, Qt::AspectRatioMode mode);

@@ -3,6 +3,7 @@
 #include "platform/media/picture/FrameQueue.h"
 #include "platform/media/picture/Presenter.h"
 #include "platform/media/threads/Survivors.h"
+#include "platform/system/Stats.h"
 
 namespace parlobox::media {
 
@@ -69,11 +70,13 @@ QSize PictureFeed::naturalSize() const {
     return m_latest ? sizeOf(*m_latest) : QSize();
 }
 
-void PictureFeed::noteShown(quint64 serial) {
+void PictureFeed::noteShown(quint64 serial, qint64 timestamp) {
     if (serial <= m_lastShown)
         return;
     m_lastShown = serial;
     ++m_shown;
+    if (stats::isOn())
+        stats::note("paint", m_label + ' ' + QString::number(timestamp));
 }
 
 } // namespace parlobox::media

@@ -31,7 +31,9 @@ public:
     QSize naturalSize() const;
 
     /// For the UI thread. A picture counts once, however many viewers show it.
-    void noteShown(quint64 serial);
+    void noteShown(quint64 serial, qint64 timestamp);
+    /// Names the source in what is reported of its pictures.
+    void setLabel(const QString& label) { m_label = label; }
     qint64 framesShown() const { return m_shown; }
     qint64 framesDropped() const { return m_dropped; }
 
@@ -53,6 +55,7 @@ private:
     quint64 m_lastDropped = 0;
     std::atomic<qint64> m_dropped = 0;
 
+    QString m_label = "-";
     quint64 m_lastShown = 0;
     qint64 m_shown = 0;
 };

@@ -8,7 +8,8 @@ std::optional<Instant> Playback::run() {
     if (m_isStopped)
         return std::nullopt;
     if (const auto turn = m_queue.takePicture(now())) {
-        const RawPicture picture = m_videoDecoder.decode(turn->entry.packet.body, turn->entry.header);
+        const MediaPacket& packet = turn->entry.packet;
+        const RawPicture picture = m_videoDecoder.decode(packet.body, turn->entry.header, packet.timestamp);
         if (picture && !turn->isOvertaken)
             m_pictures->take(picture, turn->entry.arrived);
         else
