@@ -3,6 +3,7 @@
 
 #include "bench/startup/Startup.h"
 #include "bench/support/Lesson.h"
+#include "bench/support/Processes.h"
 #include "bench/wall/WallCost.h"
 #include "bench/whiteboard/StrokeGrowth.h"
 
@@ -10,6 +11,8 @@
 #include <QCommandLineParser>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +84,23 @@ Samples strokeGrowth(const Options& options) {
     return samples;
 }
 
+/// The crowd and the soak measure the whole memory and time of a client in one process, so each runs in a process of
+/// its own, a program of this build that prints "ratio=" on its first line.
+Samples ratioOfProgram(const QString& name, const Options& options) {
+    QProcess program;
+    program.start(builtProgram(name), options.quick ? QStringList{"--quick"} : QStringList{});
+    // The soak's 500 cycles take some minutes.
+    if (!program.waitForFinished(30 * 60 * 1000))
+        throw BenchError(qPrintable(name + " did not finish"));
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    const QRegularExpressionMatch ratio = QRegularExpression(R"(\bratio=([0-9.]+))").match(output);
+    if (program.exitStatus() != QProcess::NormalExit || !ratio.hasMatch())
+        throw BenchError(qPrintable(name + " gave no figure: " + output + program.readAllStandardError()));
+    Samples samples;
+    samples.add(ratio.captured(1).toDouble());
+    return samples;
+}
+
 QString details(Once<WallCost>& wall, Once<Latency>& latency, Once<Startup>& startup) {
     return QString("wall of 45: client %1 cores, ffmpeg %2 cores; at 9 cells the client %3 cores\n"
                    "peak memory: client %4 MiB, ffmpeg %5 MiB\n"
@@ -128,7 +148,9 @@ int main(int argc, char** argv) {
         {"wall_cost_growth", Bound::AtMost, 1.1, [&] { return wall().costGrowth; }},
         {"latency_p95_frames", Bound::AtMost, 1.5, [&] { return latency().p95Frames; }},
         {"startup_ratio", Bound::AtMost, 2.5, [&] { return startup().ratio; }},
+        {"crowd_growth", Bound::AtMost, 3, [&] { return ratioOfProgram("parlobox-crowd-bench", options); }},
         {"stroke_growth", Bound::AtMost, 2, [&] { return strokeGrowth(options); }},
+        {"soak_rss_growth", Bound::AtMost, 1.1, [&] { return ratioOfProgram("parlobox-soak-bench", options); }},
     };
 
     std::vector<Result> results;
