@@ -1,5 +1,6 @@
 #include "tests/support/Ffmpeg.h"
 
+#include "tests/support/Spawn.h"
 #include "tests/support/Testing.h"
 
 #include <QProcess>
@@ -13,7 +14,7 @@ QByteArray makeMedia(const QString& extension, const QString& arguments) {
     const QTemporaryDir folder;
     const QString path = folder.filePath("media." + extension);
     QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", QProcess::splitCommand("-nostdin -v error " + arguments + " -threads 1") << path);
+    startApart(ffmpeg, "ffmpeg", QProcess::splitCommand("-nostdin -v error " + arguments + " -threads 1") << path);
     if (!ffmpeg.waitForFinished(120'000) || ffmpeg.exitCode() != 0)
         throw std::runtime_error("ffmpeg failed: " + ffmpeg.readAllStandardError().toStdString());
     return readFile(path);

@@ -1,5 +1,6 @@
 #include "tests/support/NginxRtmp.h"
 
+#include "tests/support/Spawn.h"
 #include "tests/support/Testing.h"
 
 #include <QFile>
@@ -60,7 +61,7 @@ QString NginxRtmp::addRecording(const QString& fileName, const QByteArray& bytes
 bool NginxRtmp::start() {
     m_port = freePort();
     writeFile("nginx.conf", QString(CONFIGURATION).arg(m_prefix.path(), QString::number(m_port)).toUtf8());
-    m_process.start("/usr/sbin/nginx", {"-p", m_prefix.path(), "-e", "stderr", "-c", "nginx.conf"});
+    startApart(m_process, "/usr/sbin/nginx", {"-p", m_prefix.path(), "-e", "stderr", "-c", "nginx.conf"});
     // It writes its process id once it listens.
     const auto listens = [this] { return QFile::exists(m_prefix.filePath("nginx.pid")); };
     return waitUntil([&] { return listens() || m_process.state() == QProcess::NotRunning; }) && listens();

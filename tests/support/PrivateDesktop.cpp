@@ -1,5 +1,6 @@
 #include "tests/support/PrivateDesktop.h"
 
+#include "tests/support/Spawn.h"
 #include "tests/support/Testing.h"
 
 #include <QFile>
@@ -50,7 +51,7 @@ void PrivateDesktop::start(QProcess& process, const QString& program, const QStr
     environment.insert("XDG_RUNTIME_DIR", home());
     environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress());
     process.setProcessEnvironment(environment);
-    process.start(program, arguments);
+    startApart(process, program, arguments);
 }
 
 bool PrivateDesktop::hasService(const QString& name) const {

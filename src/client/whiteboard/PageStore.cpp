@@ -15,9 +15,7 @@ constexpr int MAX_PAGES_AHEAD = 500;
 
 } // namespace
 
-PageStore::PageStore(Http& http) : m_http(http), m_files(CACHE_BYTES) {
-    m_decoder.setMaxThreadCount(1);
-}
+PageStore::PageStore(Http& http) : m_http(http), m_files(CACHE_BYTES) {}
 
 void PageStore::load(const QString& url, QObject* owner, Progress onProgress, PictureLoader::Handler onDone) {
     if (const QByteArray* file = m_files.object(url))
@@ -40,10 +38,7 @@ void PageStore::decode(const QString& url, const QByteArray& file, QObject* owne
         if (owner)
             onDone(picture);
     };
-    m_decoder.start([this, file, deliver, inFlight = m_http.holdInFlight()] {
-        QMetaObject::invokeMethod(
-            this, [deliver, inFlight, picture = Picture::decode(file)] { deliver(picture); }, Qt::QueuedConnection);
-    });
+    m_decoder.decode(file, [deliver, inFlight = m_http.holdInFlight()](const Picture& picture) { deliver(picture); });
 }
 
 void PageStore::keep(const QString& url, const QByteArray& file) {

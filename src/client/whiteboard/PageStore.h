@@ -5,7 +5,6 @@
 
 #include <QCache>
 #include <QStringList>
-#include <QThreadPool>
 
 namespace parlobox {
 
@@ -40,7 +39,7 @@ private:
     qsizetype m_bytesAhead = 0;
     HttpHandle m_fetchingAhead;
     /// Last, so that it waits for its thread before anything else is destroyed.
-    QThreadPool m_decoder;
+    PictureDecoder m_decoder{1};
 };
 
 } // namespace parlobox

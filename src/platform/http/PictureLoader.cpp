@@ -39,9 +39,39 @@ Picture Picture::decode(const QByteArray& bytes) {
     return {reader.read(), isAnimated ? bytes : QByteArray()};
 }
 
-PictureLoader::PictureLoader(Http& http, QObject* parent) : QObject(parent), m_http(http), m_cache(CACHE_BYTES) {
-    m_decoders.setMaxThreadCount(2);
+PictureDecoder::~PictureDecoder() {
+    std::unique_lock lock(m_mutex);
+    m_stopping = true;
+    lock.unlock();
+    m_changed.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
 }
+
+void PictureDecoder::decode(QByteArray bytes, Handler onDone) {
+    std::unique_lock lock(m_mutex);
+    m_jobs.push_back({std::move(bytes), std::move(onDone)});
+    if (m_threads.size() < m_threadCount)
+        m_threads.emplace_back([this] { work(); });
+    lock.unlock();
+    m_changed.notify_one();
+}
+
+void PictureDecoder::work() {
+    for (;;) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+        if (m_stopping)
+            return;
+        Job job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        lock.unlock();
+        m_mailbox.post(m_ticket,
+                       [picture = Picture::decode(job.bytes), onDone = std::move(job.onDone)] { onDone(picture); });
+    }
+}
+
+PictureLoader::PictureLoader(Http& http, QObject* parent) : QObject(parent), m_http(http), m_cache(CACHE_BYTES) {}
 
 void PictureLoader::load(const QString& url, QObject* owner, Handler onDone) {
     Job& job = m_jobs.contains(url) ? *m_jobs[url] : startJob(url);
@@ -65,7 +95,7 @@ PictureLoader::Job& PictureLoader::startJob(const QString& url) {
 }
 
 void PictureLoader::decode(const QString& url, const QByteArray& bytes) {
-    m_decoders.start([this, url, bytes] { deliverLater(url, Picture::decode(bytes)); });
+    m_decoder.decode(bytes, [this, url](const Picture& picture) { deliver(url, picture); });
 }
 
 void PictureLoader::deliverLater(const QString& url, const Picture& picture) {

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "platform/system/Mailbox.h"
+
 #include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
-#include <QThreadPool>
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace parlobox {
@@ -25,6 +30,37 @@ struct Picture {
 
     /// A null picture for anything but an ordinary raster format of a size that is safe to decode.
     static Picture decode(const QByteArray& bytes);
+};
+
+/// Decodes pictures on threads of its own, started as they are needed, and hands each to the thread that made it. Its
+/// own locks and mailbox, unlike a Qt pool and queued calls, are hand-overs that the thread sanitizer can follow.
+class PictureDecoder {
+public:
+    using Handler = std::function<void(const Picture&)>;
+
+    explicit PictureDecoder(int threads) : m_threadCount(threads) {}
+    /// Waits for the pictures being decoded; no handler runs after this.
+    ~PictureDecoder();
+
+    /// `onDone` never runs before this call returns.
+    void decode(QByteArray bytes, Handler onDone);
+
+private:
+    struct Job {
+        QByteArray bytes;
+        Handler onDone;
+    };
+
+    void work();
+
+    const size_t m_threadCount;
+    Mailbox m_mailbox;
+    const Mailbox::Ticket m_ticket = Mailbox::makeTicket();
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Job> m_jobs;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
 };
 
 /// Fetches pictures, decodes them off the UI thread, and keeps the most recently used ones.
@@ -61,7 +97,7 @@ private:
     QCache<QString, Picture> m_cache;
     QHash<QString, std::shared_ptr<Job>> m_jobs;
     /// Last, so that it waits for its threads before anything else is destroyed.
-    QThreadPool m_decoders;
+    PictureDecoder m_decoder{2};
 };
 
 } // namespace parlobox

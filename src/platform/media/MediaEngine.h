@@ -6,8 +6,9 @@
 
 namespace parlobox {
 
-namespace media {
 class Mailbox;
+
+namespace media {
 class Mixer;
 class Presenter;
 class WorkerPool;
@@ -46,7 +47,7 @@ public:
     bool isCapturing() const;
 
     // What the other classes of this folder work with.
-    media::Mailbox& mailbox() { return *m_mailbox; }
+    Mailbox& mailbox() { return *m_mailbox; }
     media::Presenter& presenter() { return *m_presenter; }
     media::WorkerPool& pool() { return *m_pool; }
     media::Mixer& mixer() { return *m_mixer; }
@@ -54,7 +55,7 @@ public:
 private:
     struct Devices;
 
-    std::unique_ptr<media::Mailbox> m_mailbox;
+    std::unique_ptr<Mailbox> m_mailbox;
     std::unique_ptr<media::Presenter> m_presenter;
     std::unique_ptr<media::WorkerPool> m_pool;
     std::unique_ptr<media::Mixer> m_mixer;

@@ -2,7 +2,7 @@
 
 #include "platform/media/MediaEngine.h"
 #include "platform/media/capture/MicrophoneCapture.h"
-#include "platform/media/threads/Mailbox.h"
+#include "platform/system/Mailbox.h"
 
 #include <algorithm>
 
@@ -62,7 +62,7 @@ void Microphone::removeUser() {
 }
 
 void Microphone::startCapture() {
-    m_ticket = media::Mailbox::makeTicket();
+    m_ticket = Mailbox::makeTicket();
     const auto deliver = [this, ticket = std::weak_ptr(m_ticket)](media::VoicePacket packet) {
         m_engine.mailbox().post(ticket,
                                 [this, packet = std::move(packet)] { emit encoded(packet.body, packet.captured); });

@@ -5,8 +5,8 @@
 #include "platform/media/Microphone.h"
 #include "platform/media/capture/VideoEncodeTask.h"
 #include "platform/media/picture/PictureFeed.h"
-#include "platform/media/threads/Mailbox.h"
 #include "platform/net/NetStream.h"
+#include "platform/system/Mailbox.h"
 #include "platform/system/Stats.h"
 
 #include <algorithm>
@@ -69,7 +69,7 @@ double StreamPublisher::currentFPS() const {
 }
 
 void StreamPublisher::startEncoder() {
-    m_encoderTicket = media::Mailbox::makeTicket();
+    m_encoderTicket = Mailbox::makeTicket();
     // The task may finish a frame after this object has gone, so on its thread it touches only the mailbox.
     const auto deliver = [this, &mailbox = m_engine.mailbox(),
                           ticket = std::weak_ptr(m_encoderTicket)](const QByteArray& body, Instant captured) {

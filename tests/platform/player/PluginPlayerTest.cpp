@@ -6,6 +6,7 @@
 #include "tests/support/GatedWebServer.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/NginxRtmp.h"
+#include "tests/support/Spawn.h"
 #include "tests/support/Testing.h"
 
 #include <QSignalSpy>
@@ -273,9 +274,10 @@ TEST_F(Player, PlaysALiveStreamDirectlyAndThroughTheTunnel) {
     for (const auto& [publishUrl, playUrl] : routes) {
         SCOPED_TRACE(playUrl.toStdString());
         QProcess camera;
-        camera.start("ffmpeg", QProcess::splitCommand("-nostdin -v error -re -f lavfi -i color=lime:160x120:10 "
-                                                      "-f lavfi -i sine -g 5 -t 120 -f flv " +
-                                                      publishUrl));
+        startApart(camera, "ffmpeg",
+                   QProcess::splitCommand("-nostdin -v error -re -f lavfi -i color=lime:160x120:10 "
+                                          "-f lavfi -i sine -g 5 -t 120 -f flv " +
+                                          publishUrl));
         open(playUrl);
         EXPECT_TRUE(shows('g'));
         EXPECT_TRUE(status.capabilities.canPlay);

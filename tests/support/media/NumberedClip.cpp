@@ -1,6 +1,7 @@
 #include "tests/support/media/NumberedClip.h"
 
 #include "platform/media/Pattern.h"
+#include "tests/support/Spawn.h"
 #include "tests/support/Testing.h"
 
 #include <QProcess>
@@ -23,8 +24,7 @@ QByteArray NumberedClip::make(const QString& extension) const {
                                   // The index first, so that playing can start before the download ends.
                                   .arg(extension == "mp4" ? "-movflags +faststart" : "");
     QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", QProcess::splitCommand(arguments) << path);
-    if (!ffmpeg.waitForStarted())
+    if (!startApart(ffmpeg, "ffmpeg", QProcess::splitCommand(arguments) << path))
         throw std::runtime_error("ffmpeg does not start");
     const int frames = int(seconds * fps);
     for (int frame = 0; frame < frames; ++frame) {

@@ -13,8 +13,9 @@ constexpr Milliseconds LEVEL_HALF_LIFE = 150ms;
 /// How far counting samples may stray from the clock before the clock is believed.
 constexpr Milliseconds MAX_DRIFT = 200ms;
 
+/// A device or file can hand over samples that are no number, which no cast may meet; they are silence.
 qint16 clipped(double sample) {
-    return static_cast<qint16>(std::clamp(sample, -FULL_SCALE, FULL_SCALE));
+    return std::isnan(sample) ? 0 : static_cast<qint16>(std::clamp(sample, -FULL_SCALE, FULL_SCALE));
 }
 
 /// Silence makes up for what is missing.

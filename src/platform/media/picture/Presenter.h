@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/media/threads/Mailbox.h"
+#include "platform/system/Mailbox.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/media/sound/SoundPipe.h"
-#include "platform/media/threads/Mailbox.h"
+#include "platform/system/Mailbox.h"
 
 #include <QByteArray>
 #include <QString>

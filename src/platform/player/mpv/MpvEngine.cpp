@@ -1,10 +1,12 @@
 #include "platform/player/mpv/MpvCore.h"
 
 #include <QObject>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <mutex>
+#include <vector>
 
 namespace parlobox::player {
 
@@ -36,6 +38,19 @@ double numberIn(const mpv_event_property& property) {
     if (property.format == MPV_FORMAT_FLAG)
         return *static_cast<const int*>(property.data);
     return property.format == MPV_FORMAT_DOUBLE ? qBound(0.0, *static_cast<const double*>(property.data), 1e9) : 0;
+}
+
+/// mpv can take a while to let go of a stream, so a core ends on a thread of its own; those that still run are waited
+/// for when the program ends. Plain threads, unlike a Qt pool, hand the core over in a way that the thread sanitizer
+/// can follow.
+void endApart(MpvCore* core) {
+    static std::mutex mutex;
+    static std::vector<std::future<void>> endings;
+    const std::lock_guard lock(mutex);
+    std::erase_if(endings, [](const auto& ending) {
+        return ending.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    endings.push_back(std::async(std::launch::async, [core] { delete core; }));
 }
 
 /// Works on copies, because the handler may destroy the engine.
@@ -85,8 +100,7 @@ MpvEngine::~MpvEngine() {
     mpv_set_wakeup_callback(m_core->handle(), nullptr, nullptr);
     m_core->renderer().stopReporting();
     m_core->command({"stop"});
-    // The application waits for this pool before it ends.
-    QThreadPool::globalInstance()->start([core = m_core.release()] { delete core; });
+    endApart(m_core.release());
 }
 
 void MpvEngine::setGain(double gain) {

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-namespace parlobox::media {
+namespace parlobox {
 
 /// Carries work from any thread to the thread that made the mailbox. Unlike a queued signal it is safe against a
 /// receiver that is being destroyed, and the thread sanitizer can see its locking.
@@ -36,4 +36,4 @@ private:
     std::vector<Letter> m_letters;
 };
 
-} // namespace parlobox::media
+} // namespace parlobox

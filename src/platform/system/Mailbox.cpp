@@ -1,11 +1,11 @@
-#include "platform/media/threads/Mailbox.h"
+#include "platform/system/Mailbox.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <utility>
 
-namespace parlobox::media {
+namespace parlobox {
 
 Mailbox::Mailbox() : m_bell(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), m_notifier(m_bell, QSocketNotifier::Read) {
     QObject::connect(&m_notifier, &QSocketNotifier::activated, &m_notifier, [this] { deliver(); });
@@ -36,4 +36,4 @@ void Mailbox::deliver() {
     }
 }
 
-} // namespace parlobox::media
+} // namespace parlobox
