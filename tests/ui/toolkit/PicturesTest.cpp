@@ -24,8 +24,10 @@ QPixmap filled(QSize size, const QColor& color) {
     return pixmap;
 }
 
+/// The pixel at a point given in the widget's own units, whatever the screen's scale.
 QColor colorAt(QWidget& widget, QPoint point) {
-    return widget.grab().toImage().pixelColor(point);
+    const QImage image = widget.grab().toImage();
+    return image.pixelColor((QPointF(point) * image.devicePixelRatio()).toPoint());
 }
 
 TEST_F(Pictures, TheStyleSheetNamesOnlyWhatExists) {
@@ -61,7 +63,7 @@ TEST_F(Pictures, AnIconIsTintedAndRenderedForTheDeviceScale) {
 
     EXPECT_EQ(image.pixelColor(16, 16), Qt::red);
     image.setDevicePixelRatio(1);
-    EXPECT_EQ(image, themedIcon("circle-fill", Qt::red).pixmap(32).toImage());
+    EXPECT_EQ(image, themedIcon("circle-fill", Qt::red).pixmap(QSize(32, 32), 1.0).toImage());
 }
 
 TEST_F(Pictures, BytesThatAreNoPictureLeaveNothingOfTheLastOne) {
@@ -126,7 +128,9 @@ TEST_F(Pictures, ABackgroundIsPlacedAndRepeated) {
                                .backgroundPosition = position,
                                .backgroundImageRepeat = repeat});
         skin.resize(50, 50);
-        EXPECT_EQ(QRegion(skin.grab().createMaskFromColor(Qt::red, Qt::MaskOutColor)), QRegion(covered));
+        const QPixmap shown = skin.grab();
+        const QRect scaled(covered.topLeft() * shown.devicePixelRatio(), covered.size() * shown.devicePixelRatio());
+        EXPECT_EQ(QRegion(shown.createMaskFromColor(Qt::red, Qt::MaskOutColor)), QRegion(scaled));
     }
 }
 
