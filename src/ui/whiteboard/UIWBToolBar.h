@@ -19,6 +19,9 @@ class UIWBToolBar : public QWidget {
 public:
     UIWBToolBar(Whiteboard& whiteboard, const Lang& lang, QWidget* parent = nullptr);
 
+    /// The width of the column of buttons, which the boards leave free; the boxes that open beside it float.
+    int stripWidth() const;
+
 private:
     QWidget* makeStrip();
     QWidget* makeToolBox();
@@ -32,6 +35,7 @@ private:
     Whiteboard& m_whiteboard;
     Toolbar& m_toolbar;
     const Lang& m_lang;
+    QWidget* m_strip = nullptr;
 };
 
 } // namespace parlobox

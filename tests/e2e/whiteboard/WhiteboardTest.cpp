@@ -26,7 +26,11 @@ QString pagePath(int page) {
 /// The lecture whose first board shows the deck, with whole windows.
 class Whiteboards : public ClassroomTest {
 protected:
-    Whiteboards() { classroom.roomID = devserver::SLIDES_ROOM; }
+    Whiteboards() {
+        classroom.roomID = devserver::SLIDES_ROOM;
+        // At the deck's own size, which is larger than the board, so that there is something to scroll.
+        classroom.server.room(classroom.roomID).record.set("wbScale", 1);
+    }
     // The filter counts into this fixture, which goes before the classroom and its server.
     ~Whiteboards() override { classroom.server.service().http.setFilter({}); }
 
