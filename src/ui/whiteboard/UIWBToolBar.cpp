@@ -111,6 +111,8 @@ void UIWBToolBar::refit() {
             box->layout()->activate();
     layout()->activate();
     adjustSize();
+    // Between its boxes the page shows through, and takes the pen there too.
+    setMask(childrenRegion());
 }
 
 QWidget* UIWBToolBar::makeStrip() {

@@ -119,6 +119,8 @@ protected:
 
     /// Every button of the area lies inside it and has the room it asks for, with the boxes open.
     void expectToolsFit(const QString& language) {
+        // Fitted to the board, as the lecture shows its deck, the page's corner lies where the toolbar is.
+        classroom.server.room(classroom.roomID).record.set("wbScale", -1);
         auto& host = classroom.join("host", {.launch = "lang=" + language, .withWindow = true});
         host.window().resize(1280, 768);
         classroom.advance(3s);
@@ -139,6 +141,12 @@ protected:
             const QRect placed(button->mapTo(area, QPoint(0, 0)), button->size());
             EXPECT_TRUE(area->rect().contains(placed)) << button->objectName().toStdString();
             EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+        }
+        // The page's top corner, where the deck has its number, is neither hidden nor taken by the toolbar.
+        PageCanvas& canvas = canvasOf(host);
+        for (const QPointF page : {QPointF(64, 20), QPointF(96, 20), QPointF(64, 76), QPointF(96, 76)}) {
+            const QPoint at = canvas.mapTo(area, canvas.pixelAt(page).toPoint());
+            EXPECT_EQ(area->childAt(at), &canvas) << page.x() << "," << page.y();
         }
     }
 
