@@ -66,6 +66,17 @@ TEST_F(Pictures, AnIconIsTintedAndRenderedForTheDeviceScale) {
     EXPECT_EQ(image, themedIcon("circle-fill", Qt::red).pixmap(QSize(32, 32), 1.0).toImage());
 }
 
+TEST_F(Pictures, AColourThatOthersChoseIsLiftedOffTheDarkSurfacesAndKeepsItsHue) {
+    const auto brightness = [](const QColor& c) { return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF(); };
+    for (const QRgb dark : {0x1d3b1aU, 0x0000ffU, 0x3a0a0aU, 0x000000U, 0x202936U}) {
+        const QColor shown = theme::readableOnDark(QColor::fromRgb(dark));
+        EXPECT_GE(brightness(shown), 0.44) << std::hex << dark;
+        EXPECT_NEAR(shown.hslHue(), QColor::fromRgb(dark).hslHue(), 3) << std::hex << dark;
+    }
+    for (const QRgb light : {0xe6a23cU, 0x46d195U, 0xffffffU})
+        EXPECT_EQ(theme::readableOnDark(QColor::fromRgb(light)), QColor::fromRgb(light)) << std::hex << light;
+}
+
 TEST_F(Pictures, BytesThatAreNoPictureLeaveNothingOfTheLastOne) {
     auto* emoticon = place(new LoaderSwf, {0, 0, 24, 24});
     auto* avatar = place(new Avatar, {40, 0, 36, 36});
