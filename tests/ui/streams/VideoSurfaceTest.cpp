@@ -57,15 +57,16 @@ TEST_F(Tile, DropsThePictureAndSaysWhyInTheCurrentLanguage) {
     EXPECT_EQ(surface.accessibleDescription(), "视频已被禁止");
 }
 
-TEST_F(Tile, AnEmptyTileKeepsItsCaptionWhereverTheWholeOfItFits) {
+TEST_F(Tile, AWideEmptyTileKeepsItsCaptionWhileThereIsHeightForIt) {
     view->user = nullptr;
     const auto painted = [this](QSize size, const Caption& caption) {
         surface.setEmptyState("mic", caption);
         surface.resize(size);
         return surface.grab().toImage();
     };
-    // The speaker's tile of a short window, a large tile, and a cell too small for any words.
-    const std::pair<QSize, bool> cases[] = {{{260, 110}, true}, {{400, 200}, true}, {{90, 60}, false}};
+    // The speaker's tile of a short window, a large tile, a cell of a large wall and one too small for any words.
+    const std::pair<QSize, bool> cases[] = {
+        {{260, 110}, true}, {{400, 200}, true}, {{120, 120}, false}, {{90, 60}, false}};
     for (const auto& [size, captioned] : cases) {
         const QImage without = painted(size, {});
         EXPECT_EQ(painted(size, {core.lang, "UIVideo_NoSpeaker"}) != without, captioned) << size.width();
