@@ -111,8 +111,19 @@ void UIWBToolBar::refit() {
             box->layout()->activate();
     layout()->activate();
     adjustSize();
+    keepToBoxes();
+}
+
+void UIWBToolBar::keepToBoxes() {
     // Between its boxes the page shows through, and takes the pen there too.
+    if (layout())
+        layout()->activate();
     setMask(childrenRegion());
+}
+
+void UIWBToolBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    keepToBoxes();
 }
 
 QWidget* UIWBToolBar::makeStrip() {

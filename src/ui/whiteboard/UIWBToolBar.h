@@ -30,6 +30,8 @@ private:
     QWidget* makeColorPicker(const char* name, bool isFill);
     QWidget* makeThicknessPicker();
     void refit();
+    void keepToBoxes();
+    void resizeEvent(QResizeEvent* event) override;
     UIButton* toolButton(const char* name, const char* icon, const char* key);
 
     Whiteboard& m_whiteboard;

@@ -141,6 +141,9 @@ protected:
             const QRect placed(button->mapTo(area, QPoint(0, 0)), button->size());
             EXPECT_TRUE(area->rect().contains(placed)) << button->objectName().toStdString();
             EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+            // Nothing lies over it, nor cuts it off.
+            const QWidget* hit = area->childAt(placed.center());
+            EXPECT_TRUE(hit == button || button->isAncestorOf(hit)) << button->objectName().toStdString();
         }
         // The page's top corner, where the deck has its number, is neither hidden nor taken by the toolbar.
         PageCanvas& canvas = canvasOf(host);
@@ -148,6 +151,16 @@ protected:
             const QPoint at = canvas.mapTo(area, canvas.pixelAt(page).toPoint());
             EXPECT_EQ(area->childAt(at), &canvas) << page.x() << "," << page.y();
         }
+
+        // One who may not draw keeps the zoom alone, whole.
+        auto& ann = classroom.join("ann", {.launch = "lang=" + language, .withWindow = true});
+        ann.window().resize(1280, 768);
+        classroom.advance(3s);
+        auto* actions = ann.find<QWidget>("btnActionBox");
+        ASSERT_NE(actions, nullptr);
+        const auto* annArea = ann.find<QWidget>("uiTabNavigator");
+        const QWidget* hit = annArea->childAt(actions->mapTo(annArea, actions->rect().bottomRight() - QPoint(2, 2)));
+        EXPECT_TRUE(hit == actions || actions->isAncestorOf(hit));
     }
 
     std::vector<QString> m_requests;
