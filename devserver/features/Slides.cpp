@@ -89,8 +89,11 @@ void addSlides(Service& service) {
         service.http.route(QString("/fserver/slides/%1_%2.png").arg(SLIDE_DECK).arg(page),
                            [file](const Request&) { return Response::bytes(file, "image/png"); });
     }
-    if (Room* lecture = service.rooms.find(SLIDES_ROOM))
+    if (Room* lecture = service.rooms.find(SLIDES_ROOM)) {
         lecture->sharedObjects.set("soWhiteBoard_0", "shareFileData_0", slideDeck(service));
+        // A slide is seen whole across the board, as a presenter would set it; at its own size it would be cut off.
+        lecture->record.set("wbScale", -1);
+    }
 }
 
 } // namespace parlobox::devserver

@@ -2,6 +2,7 @@
 
 #include "client/player/Player.h"
 #include "ui/player/PlayerWindowLayout.h"
+#include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/FullScreenUtil.h"
 #include "ui/toolkit/Layouts.h"
 #include "ui/toolkit/PopupLayer.h"
@@ -49,6 +50,8 @@ UIDibblingWindow::UIDibblingWindow(Player& player, PopupLayer& layer, const Play
     body->addWidget(m_layout);
     setBody(body, 0);
     setDraggable(true);
+    // The control bar has a close of its own, which stays with the picture in full screen too.
+    closeBox()->hide();
     if (kind.fullScreenWorks)
         connect(m_layout, &PlayerWindowLayout::fullScreenRequested, this, &UIDibblingWindow::fullScreenVideo);
     observe(this, current, [this](const ShareFilePtr& file) {

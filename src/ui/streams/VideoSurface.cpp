@@ -86,14 +86,17 @@ void VideoSurface::paintPlaceholder(QPainter& painter) {
 }
 
 void VideoSurface::paintEmpty(QPainter& painter) {
-    const bool captioned = !isCompact() && !m_empty.text.isEmpty();
     const int icon = std::clamp(std::min(width(), height()) / 4, theme::ICON, 40);
+    // A wide but short tile, as the speaker's in a low window, keeps its caption while there is height for it;
+    // narrow cells, which fill a large wall, show the icon alone, in every language alike.
+    const int lineWidth = width() - 2 * theme::SPACE_SMALL;
+    const bool fits = width() >= COMPACT_BELOW.width() && height() >= icon + LINE_HEIGHT + 3 * theme::SPACE_SMALL;
+    const bool captioned = fits && !m_empty.text.isEmpty();
     const int top = (height() - icon - (captioned ? theme::SPACE_SMALL + LINE_HEIGHT : 0)) / 2;
     paintIcon(painter, QRect(0, top, width(), icon), m_empty.icon, theme::TEXT_DISABLED, icon);
     if (!captioned)
         return;
-    const QRect line(theme::SPACE_SMALL, top + icon + theme::SPACE_SMALL, width() - 2 * theme::SPACE_SMALL,
-                     LINE_HEIGHT);
+    const QRect line(theme::SPACE_SMALL, top + icon + theme::SPACE_SMALL, lineWidth, LINE_HEIGHT);
     painter.setFont(theme::font(theme::FONT_SMALL));
     painter.setPen(theme::TEXT_MUTED);
     painter.drawText(line, Qt::AlignCenter,

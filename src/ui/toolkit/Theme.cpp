@@ -10,6 +10,8 @@
 #include <QTreeView>
 #include <QWidget>
 
+#include <algorithm>
+
 // Resources in a static library are linked only when something names them, from outside any namespace.
 static void linkResources() {
     Q_INIT_RESOURCE(toolkit);
@@ -117,6 +119,20 @@ QFont font(int pixelSize, QFont::Weight weight) {
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
     return font;
+}
+
+QColor readableOnDark(const QColor& color) {
+    // By how bright it looks, not by its lightness alone: pure blue is as light as yellow, yet vanishes on slate.
+    const auto brightness = [](const QColor& c) { return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF(); };
+    constexpr double BRIGHT_ENOUGH = 0.45;
+    if (brightness(color) >= BRIGHT_ENOUGH)
+        return color;
+    QColor shown = color.toHsl();
+    for (double lightness = shown.lightnessF(); brightness(shown) < BRIGHT_ENOUGH && lightness < 0.9;) {
+        lightness = std::min(0.9, lightness + 0.05);
+        shown.setHslF(shown.hslHueF(), shown.hslSaturationF(), lightness, shown.alphaF());
+    }
+    return shown.toRgb();
 }
 
 void setStyleProperty(QWidget& widget, const char* name, const QVariant& value) {

@@ -73,6 +73,10 @@ void apply();
 /// The product's Latin and CJK faces, for code that paints its own text.
 QFont font(int pixelSize = FONT_BODY, QFont::Weight weight = QFont::Normal);
 
+/// A colour that others chose, such as a vote option's, lightened where it would sink into the dark surfaces. Only
+/// its look changes: its hue stays, so that it still tells its owner apart.
+QColor readableOnDark(const QColor& color);
+
 /// Sets a property that the style sheet selects by, and restyles the widget.
 void setStyleProperty(QWidget& widget, const char* name, const QVariant& value);
 

@@ -22,7 +22,8 @@ constexpr int LIST_HEIGHT = 240;
 class UIVoteInfoItem : public QWidget {
 public:
     UIVoteInfoItem(const Lang& lang, VoteInfo& info, const VoteInfo::ItemPtr& row) : m_row(row) {
-        auto* colour = new IconView("circle-fill", QColor::fromRgb(QRgb(row->item.optionColor)), theme::ICON_SMALL);
+        auto* colour = new IconView("circle-fill", theme::readableOnDark(QColor::fromRgb(QRgb(row->item.optionColor))),
+                                    theme::ICON_SMALL);
         auto* tiVoteOption = new PromptedInput(row->field, [row] { return row->field.prompt(); });
         tiVoteOption->setObjectName("tiVoteOption");
         auto* remove = new IconButton("x-lg", {lang, "UIVoteInfoWin_DeleteOption"});

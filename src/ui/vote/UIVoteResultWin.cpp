@@ -50,7 +50,7 @@ protected:
             painter.drawRoundedRect(filled, BAR_HEIGHT / 2.0, BAR_HEIGHT / 2.0);
         }
         // The option's own colour marks the bar's start, as it did on the ballot.
-        painter.setBrush(QColor::fromRgb(QRgb(m_item.optionColor)));
+        painter.setBrush(theme::readableOnDark(QColor::fromRgb(QRgb(m_item.optionColor))));
         painter.drawEllipse(QRectF(track.left() + 2, track.top() + 2, BAR_HEIGHT - 4, BAR_HEIGHT - 4));
     }
 

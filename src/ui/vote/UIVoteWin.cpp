@@ -69,7 +69,8 @@ void UIVoteWin::showRows() {
         connect(choice, &QAbstractButton::clicked, this, [this, index, one](bool checked) {
             one ? m_ballot.choose(index) : m_ballot.setChosen(index, checked);
         });
-        auto* colour = new IconView("circle-fill", QColor::fromRgb(QRgb(option.optionColor)), theme::ICON_SMALL);
+        auto* colour = new IconView("circle-fill", theme::readableOnDark(QColor::fromRgb(QRgb(option.optionColor))),
+                                    theme::ICON_SMALL);
         QFrame* item = makePanel(Surface::Well, row({colour, {choice, 1}}, theme::SPACE_SMALL, theme::SPACE_SMALL));
         item->setObjectName("UIVoteItem");
         m_voteItemTile->addWidget(item);

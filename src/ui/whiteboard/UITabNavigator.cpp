@@ -173,6 +173,8 @@ void UITabNavigator::placeToolBar() {
     const QWidget* bar = findChild<QWidget*>("wbTabBar");
     m_toolBar->adjustSize();
     m_toolBar->move(theme::SPACE_SMALL, (bar ? bar->height() : 0) + theme::SPACE_SMALL);
+    // The boards start beside the strip, which would otherwise hide the corner of every page, where its number is.
+    m_qmRichTabNavigator->setContentsMargins(m_toolBar->stripWidth() + 2 * theme::SPACE_SMALL, 0, 0, 0);
     m_toolBar->raise();
 }
 

@@ -87,13 +87,19 @@ UIWBToolBar::UIWBToolBar(Whiteboard& whiteboard, const Lang& lang, QWidget* pare
     : QWidget(parent), m_whiteboard(whiteboard), m_toolbar(whiteboard.toolbar), m_lang(lang) {
     setObjectName("wbToolBar");
     QWidget* properties = makePropertyBox();
-    setLayout(row({{makeStrip(), Qt::AlignTop}, {properties, Qt::AlignTop}, Stretch{}}, theme::SPACE_SMALL));
+    m_strip = makeStrip();
+    // Beside the strip's foot, clear of the page's top corner, which carries its number.
+    setLayout(row({{m_strip, Qt::AlignTop}, {properties, Qt::AlignBottom}, Stretch{}}, theme::SPACE_SMALL));
     const LiveRoom& live = whiteboard.core().model.live;
     bindTo(this, [this, properties, &live] {
         properties->setVisible(live.wbControlEnabled() && m_toolbar.wbShowToolFlag() &&
                                m_toolbar.wbShowToolPropertyFlag());
         refit();
     });
+}
+
+int UIWBToolBar::stripWidth() const {
+    return m_strip->sizeHint().width();
 }
 
 void UIWBToolBar::refit() {
@@ -105,6 +111,19 @@ void UIWBToolBar::refit() {
             box->layout()->activate();
     layout()->activate();
     adjustSize();
+    keepToBoxes();
+}
+
+void UIWBToolBar::keepToBoxes() {
+    // Between its boxes the page shows through, and takes the pen there too.
+    if (layout())
+        layout()->activate();
+    setMask(childrenRegion());
+}
+
+void UIWBToolBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    keepToBoxes();
 }
 
 QWidget* UIWBToolBar::makeStrip() {

@@ -19,6 +19,9 @@ class UIWBToolBar : public QWidget {
 public:
     UIWBToolBar(Whiteboard& whiteboard, const Lang& lang, QWidget* parent = nullptr);
 
+    /// The width of the column of buttons, which the boards leave free; the boxes that open beside it float.
+    int stripWidth() const;
+
 private:
     QWidget* makeStrip();
     QWidget* makeToolBox();
@@ -27,11 +30,14 @@ private:
     QWidget* makeColorPicker(const char* name, bool isFill);
     QWidget* makeThicknessPicker();
     void refit();
+    void keepToBoxes();
+    void resizeEvent(QResizeEvent* event) override;
     UIButton* toolButton(const char* name, const char* icon, const char* key);
 
     Whiteboard& m_whiteboard;
     Toolbar& m_toolbar;
     const Lang& m_lang;
+    QWidget* m_strip = nullptr;
 };
 
 } // namespace parlobox

@@ -15,7 +15,11 @@ namespace {
 /// The lecture whose first board shows the deck, and a peer who speaks on the boards' shared objects at will.
 class Boards : public ClassroomTest {
 protected:
-    Boards() { classroom.roomID = devserver::SLIDES_ROOM; }
+    Boards() {
+        classroom.roomID = devserver::SLIDES_ROOM;
+        // At the deck's own size, which is larger than the board, so that there is something to scroll.
+        classroom.server.room(classroom.roomID).record.set("wbScale", 1);
+    }
 
     Participant& enter(const QString& account) {
         Participant& participant = classroom.join(account);

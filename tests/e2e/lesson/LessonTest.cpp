@@ -75,8 +75,11 @@ protected:
     /// Both windows side by side, as the demo places them.
     void picture(const QString& step, Participant& left, Participant& right) {
         QCoreApplication::processEvents();
-        const QPixmap one = left.window().grab();
-        const QPixmap two = right.window().grab();
+        // Put together in the screen's own pixels, so that a scale of 2 gives a sharp picture of the same layout.
+        QPixmap one = left.window().grab();
+        QPixmap two = right.window().grab();
+        one.setDevicePixelRatio(1);
+        two.setDevicePixelRatio(1);
         QImage both(one.width() + GUTTER + two.width(), std::max(one.height(), two.height()), QImage::Format_RGB32);
         both.fill(Qt::black);
         QPainter painter(&both);
@@ -111,9 +114,13 @@ protected:
         classroom.settle();
     }
 
+    /// Read in the screen's own pixels, whatever its scale.
     static bool isDarkAt(Participant& participant, QPointF page) {
         auto* canvas = participant.find<PageCanvas>("whiteBoardUtil");
-        return canvas && qGray(canvas->grab().toImage().pixel(canvas->pixelAt(page).toPoint())) < 90;
+        if (!canvas)
+            return false;
+        const QImage image = canvas->grab().toImage();
+        return qGray(image.pixel((canvas->pixelAt(page) * image.devicePixelRatio()).toPoint())) < 90;
     }
 
     /// Types a line into the chat window and sends it with its button.

@@ -26,7 +26,11 @@ QString pagePath(int page) {
 /// The lecture whose first board shows the deck, with whole windows.
 class Whiteboards : public ClassroomTest {
 protected:
-    Whiteboards() { classroom.roomID = devserver::SLIDES_ROOM; }
+    Whiteboards() {
+        classroom.roomID = devserver::SLIDES_ROOM;
+        // At the deck's own size, which is larger than the board, so that there is something to scroll.
+        classroom.server.room(classroom.roomID).record.set("wbScale", 1);
+    }
     // The filter counts into this fixture, which goes before the classroom and its server.
     ~Whiteboards() override { classroom.server.service().http.setFilter({}); }
 
@@ -115,6 +119,8 @@ protected:
 
     /// Every button of the area lies inside it and has the room it asks for, with the boxes open.
     void expectToolsFit(const QString& language) {
+        // Fitted to the board, as the lecture shows its deck, the page's corner lies where the toolbar is.
+        classroom.server.room(classroom.roomID).record.set("wbScale", -1);
         auto& host = classroom.join("host", {.launch = "lang=" + language, .withWindow = true});
         host.window().resize(1280, 768);
         classroom.advance(3s);
@@ -135,7 +141,26 @@ protected:
             const QRect placed(button->mapTo(area, QPoint(0, 0)), button->size());
             EXPECT_TRUE(area->rect().contains(placed)) << button->objectName().toStdString();
             EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+            // Nothing lies over it, nor cuts it off.
+            const QWidget* hit = area->childAt(placed.center());
+            EXPECT_TRUE(hit == button || button->isAncestorOf(hit)) << button->objectName().toStdString();
         }
+        // The page's top corner, where the deck has its number, is neither hidden nor taken by the toolbar.
+        PageCanvas& canvas = canvasOf(host);
+        for (const QPointF page : {QPointF(64, 20), QPointF(96, 20), QPointF(64, 76), QPointF(96, 76)}) {
+            const QPoint at = canvas.mapTo(area, canvas.pixelAt(page).toPoint());
+            EXPECT_EQ(area->childAt(at), &canvas) << page.x() << "," << page.y();
+        }
+
+        // One who may not draw keeps the zoom alone, whole.
+        auto& ann = classroom.join("ann", {.launch = "lang=" + language, .withWindow = true});
+        ann.window().resize(1280, 768);
+        classroom.advance(3s);
+        auto* actions = ann.find<QWidget>("btnActionBox");
+        ASSERT_NE(actions, nullptr);
+        const auto* annArea = ann.find<QWidget>("uiTabNavigator");
+        const QWidget* hit = annArea->childAt(actions->mapTo(annArea, actions->rect().bottomRight() - QPoint(2, 2)));
+        EXPECT_TRUE(hit == actions || actions->isAncestorOf(hit));
     }
 
     std::vector<QString> m_requests;

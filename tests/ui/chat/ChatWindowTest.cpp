@@ -6,6 +6,8 @@
 #include "ui/chat/UIFaceWin.h"
 #include "ui/chat/UIMessageItem.h"
 #include "ui/chat/UIMessageWin.h"
+#include "ui/room/ConnectionBanner.h"
+#include "ui/session/UIMain.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/TextField.h"
@@ -170,6 +172,20 @@ TEST_F(ChatWindow, UnsentTextStaysInTheInput) {
     ASSERT_NE(ann.find<Label>("notice"), nullptr);
     EXPECT_EQ(ann.find<Label>("notice")->text(), ann.text("UIMessageWin_Offline"));
     ann.screenshot("chat-window-offline");
+}
+
+TEST_F(ChatWindow, LeavesTheConnectionBannerInSightAtTheSmallestWindow) {
+    auto& ann = enter("ann");
+    ann.window().resize(1280, 768);
+    UIMessageWin* win = open(ann);
+    classroom.server.dropChat(ann.id());
+    classroom.settle();
+
+    auto* banner = ann.window().findChild<ConnectionBanner*>();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(banner->isVisible());
+    const QRect shown(banner->mapTo(&ann.window(), QPoint(0, 0)), banner->size());
+    EXPECT_GE(win->mapTo(&ann.window(), QPoint(0, 0)).y(), shown.bottom());
 }
 
 TEST_F(ChatWindow, TheInputHoldsNoMoreThanTheLimitAndBansDisableIt) {

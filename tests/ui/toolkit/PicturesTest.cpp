@@ -24,8 +24,10 @@ QPixmap filled(QSize size, const QColor& color) {
     return pixmap;
 }
 
+/// The pixel at a point given in the widget's own units, whatever the screen's scale.
 QColor colorAt(QWidget& widget, QPoint point) {
-    return widget.grab().toImage().pixelColor(point);
+    const QImage image = widget.grab().toImage();
+    return image.pixelColor((QPointF(point) * image.devicePixelRatio()).toPoint());
 }
 
 TEST_F(Pictures, TheStyleSheetNamesOnlyWhatExists) {
@@ -61,7 +63,18 @@ TEST_F(Pictures, AnIconIsTintedAndRenderedForTheDeviceScale) {
 
     EXPECT_EQ(image.pixelColor(16, 16), Qt::red);
     image.setDevicePixelRatio(1);
-    EXPECT_EQ(image, themedIcon("circle-fill", Qt::red).pixmap(32).toImage());
+    EXPECT_EQ(image, themedIcon("circle-fill", Qt::red).pixmap(QSize(32, 32), 1.0).toImage());
+}
+
+TEST_F(Pictures, AColourThatOthersChoseIsLiftedOffTheDarkSurfacesAndKeepsItsHue) {
+    const auto brightness = [](const QColor& c) { return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF(); };
+    for (const QRgb dark : {0x1d3b1aU, 0x0000ffU, 0x3a0a0aU, 0x000000U, 0x202936U}) {
+        const QColor shown = theme::readableOnDark(QColor::fromRgb(dark));
+        EXPECT_GE(brightness(shown), 0.44) << std::hex << dark;
+        EXPECT_NEAR(shown.hslHue(), QColor::fromRgb(dark).hslHue(), 3) << std::hex << dark;
+    }
+    for (const QRgb light : {0xe6a23cU, 0x46d195U, 0xffffffU})
+        EXPECT_EQ(theme::readableOnDark(QColor::fromRgb(light)), QColor::fromRgb(light)) << std::hex << light;
 }
 
 TEST_F(Pictures, BytesThatAreNoPictureLeaveNothingOfTheLastOne) {
@@ -126,7 +139,9 @@ TEST_F(Pictures, ABackgroundIsPlacedAndRepeated) {
                                .backgroundPosition = position,
                                .backgroundImageRepeat = repeat});
         skin.resize(50, 50);
-        EXPECT_EQ(QRegion(skin.grab().createMaskFromColor(Qt::red, Qt::MaskOutColor)), QRegion(covered));
+        const QPixmap shown = skin.grab();
+        const QRect scaled(covered.topLeft() * shown.devicePixelRatio(), covered.size() * shown.devicePixelRatio());
+        EXPECT_EQ(QRegion(shown.createMaskFromColor(Qt::red, Qt::MaskOutColor)), QRegion(scaled));
     }
 }
 

@@ -56,7 +56,11 @@ TEST_F(Windows, StayCentredUntilMovedAndAlwaysInside) {
 }
 
 TEST_F(Windows, CastAShadowThatFollowsTheirSize) {
-    const auto lightness = [this](QPoint at) { return window.grab().toImage().pixelColor(at).lightness(); };
+    // At a point given in the window's own units, whatever the screen's scale.
+    const auto lightness = [this](QPoint at) {
+        const QImage image = window.grab().toImage();
+        return image.pixelColor((QPointF(at) * image.devicePixelRatio()).toPoint()).lightness();
+    };
     const int plain = lightness({2, 2});
     for (const QSize size : {QSize(300, 200), QSize(420, 260), QSize(300, 200)}) {
         win.setPreferredSize(size.width(), size.height());
