@@ -19,8 +19,13 @@ double megabytes(const XmlElement& root, const QString& name) {
 
 } // namespace
 
-void StorageQuota::checkDirSize(QObject* owner, std::function<void()> allowed, double fileSize, bool alertFlag) {
-    if (m_model.roomInfo.checkDirSizeFlag != 1) {
+bool StorageQuota::isAccounted() const {
+    return m_model.roomInfo.checkDirSizeFlag == 1;
+}
+
+void StorageQuota::checkDirSize(QObject* owner, std::function<void()> allowed, double fileSize, bool alertFlag,
+                                std::function<void()> refused) {
+    if (!isAccounted()) {
         if (allowed)
             allowed();
         return;
@@ -28,18 +33,28 @@ void StorageQuota::checkDirSize(QObject* owner, std::function<void()> allowed, d
     if (!m_model.live.currentRoom())
         return;
     const Form params{{"roomID", m_model.room().id()}, {"fileSize", numberToText(fileSize)}};
-    m_proxy.call({"checkDirSize", params}, owner, [this, allowed, alertFlag](const ProxyReply& reply) {
-        if (!reply.answered())
-            return;
-        totalStorageSize = megabytes(reply.root, "totalStorageSize");
-        usedStorageSize = megabytes(reply.root, "usedStorageSize");
-        const double cycle = reply.root.number("storageCycle");
-        storageCycle = std::isfinite(cycle) ? cycle : 0;
-        if (reply.succeeded() && allowed)
-            allowed();
-        else if (!reply.succeeded() && alertFlag)
-            emit m_notices.toast(reply.resultInfo());
-    });
+    m_proxy.call(
+        {"checkDirSize", params}, owner,
+        [this, allowed = std::move(allowed), alertFlag, refused = std::move(refused)](const ProxyReply& reply) {
+            if (!reply.answered()) {
+                if (refused)
+                    refused();
+                return;
+            }
+            totalStorageSize = megabytes(reply.root, "totalStorageSize");
+            usedStorageSize = megabytes(reply.root, "usedStorageSize");
+            const double cycle = reply.root.number("storageCycle");
+            storageCycle = std::isfinite(cycle) ? cycle : 0;
+            if (reply.succeeded()) {
+                if (allowed)
+                    allowed();
+                return;
+            }
+            if (alertFlag)
+                emit m_notices.toast(reply.resultInfo());
+            if (refused)
+                refused();
+        });
 }
 
 } // namespace parlobox

@@ -18,9 +18,13 @@ public:
     StorageQuota(const QmliveModelLocator& model, ProxyApi& proxy, Notices& notices)
         : m_model(model), m_proxy(proxy), m_notices(notices) {}
 
+    /// Whether the room keeps an account that "checkDirSize" checks.
+    bool isAccounted() const;
     /// Runs `allowed` once the server agrees to `fileSize` more, at once where the room sets no quota.
-    /// A refusal is shown only with `alertFlag`; a failed request shows nothing and allows nothing.
-    void checkDirSize(QObject* owner, std::function<void()> allowed = {}, double fileSize = 0, bool alertFlag = true);
+    /// A refusal is shown only with `alertFlag`; a failed request shows nothing and allows nothing. Either runs
+    /// `refused`, so that a caller that waits for the answer can give up.
+    void checkDirSize(QObject* owner, std::function<void()> allowed = {}, double fileSize = 0, bool alertFlag = true,
+                      std::function<void()> refused = {});
 
     Observable<double> totalStorageSize;
     Observable<double> usedStorageSize;

@@ -4,7 +4,6 @@
 #include "client/core/ShareFile.h"
 #include "client/files/CamPhoto.h"
 #include "client/files/FileBrowser.h"
-#include "client/files/Storage.h"
 #include "client/files/Upload.h"
 
 #include <QObject>
@@ -27,7 +26,6 @@ public:
 
     Core& core;
     Library& library;
-    Storage storage{core};
     Upload upload;
     FileBrowser browser;
     CamPhoto camPhoto;

@@ -2,11 +2,12 @@
 
 #include "client/core/Core.h"
 #include "client/core/StringUtil.h"
-#include "client/files/Storage.h"
 #include "client/library/Library.h"
 
 #include <QFileInfo>
 #include <QUrl>
+
+#include <cmath>
 
 namespace parlobox {
 
@@ -16,6 +17,11 @@ const QStringList SUFFIX_ALLOW_TYPES{"jpg", "gif", "png", "flv", "mp3",  "mp4", 
                                      "pdf", "ppt", "doc", "xls", "pptx", "docx", "xlsx"};
 const QStringList SUFFIX_REPLACE_NOT_SHARE_FILE{"jpg", "gif", "png", "flv", "mp3", "mp4", "f4v"};
 
+/// A size in MB of 1024 × 1024 bytes, to the nearest hundredth.
+double megabytes(qint64 bytes) {
+    return std::floor(double(bytes) / (1024.0 * 1024.0) * 100 + 0.5) / 100;
+}
+
 bool sameServer(const QUrl& a, const QUrl& b) {
     return a.isValid() && b.isValid() && a.scheme() == b.scheme() && a.host() == b.host() &&
            a.port(a.scheme() == u"https" ? 443 : 80) == b.port(b.scheme() == u"https" ? 443 : 80);
@@ -23,8 +29,7 @@ bool sameServer(const QUrl& a, const QUrl& b) {
 
 } // namespace
 
-Upload::Upload(Core& core, Library& library, Storage& storage)
-    : m_core(core), m_library(library), m_storage(storage), m_timer(core.clock) {
+Upload::Upload(Core& core, Library& library) : m_core(core), m_library(library), m_timer(core.clock) {
     // An upload belongs to the stay in which it began.
     connect(&core.stay, &Stay::ended, this, [this] {
         reset();
@@ -34,7 +39,7 @@ Upload::Upload(Core& core, Library& library, Storage& storage)
 }
 
 void Upload::show() {
-    m_storage.checkDirSize({}, 0, false);
+    m_core.storage.checkDirSize(m_core.stay.scope(), {}, 0, false);
     cbPublicFile = m_core.model.config.defaultPublicFile != 0;
     proc = 0;
     lblFileSize = QString();
@@ -89,8 +94,9 @@ void Upload::onSelectHandle(const QString& path) {
                       lang.getStrings("UIFileUploadWin_EnterCorrectFormat", SUFFIX_ALLOW_TYPES.join(',')));
 
     const double size = megabytes(m_file->size);
-    if (m_storage.isAccounted()) {
-        const double free = m_storage.totalStorageSize() - m_storage.usedStorageSize() - 1;
+    const StorageQuota& storage = m_core.storage;
+    if (storage.isAccounted()) {
+        const double free = storage.totalStorageSize() - storage.usedStorageSize() - 1;
         if (size > free)
             return refuse(lang.getStrings("UIFileUploadWin_OverSize", free));
     } else if (size > m_core.model.config.uploadMaxSize) {
@@ -114,7 +120,8 @@ void Upload::checkUploadSize() {
     if (!m_file || state() == State::Checking || state() == State::Uploading)
         return;
     state = State::Checking;
-    m_storage.checkDirSize([this] { send(); }, megabytes(m_file->size), true, [this] { state = State::Chosen; });
+    m_core.storage.checkDirSize(
+        m_core.stay.scope(), [this] { send(); }, megabytes(m_file->size), true, [this] { state = State::Chosen; });
 }
 
 void Upload::send() {
@@ -156,7 +163,7 @@ void Upload::onProgress(qint64 done, qint64 total) {
         lblBar = m_core.lang.getString("UIFileUploadWin_DocumentConverted");
 }
 
-void Upload::failed(const QString& key, QString toast) {
+void Upload::failed(const QString& key, const QString& toast) {
     state = State::Chosen;
     lblBar = m_core.lang.getString(key);
     if (!toast.isEmpty())

@@ -12,7 +12,6 @@ namespace parlobox {
 
 struct Core;
 class Library;
-class Storage;
 
 /// A file of the device on its way to the room: chosen, checked, sent, converted by the file server, registered
 /// and announced. The upload window shows it and forwards its input.
@@ -24,7 +23,7 @@ public:
 
     static constexpr Milliseconds STATUS_INTERVAL = 2000ms;
 
-    Upload(Core& core, Library& library, Storage& storage);
+    Upload(Core& core, Library& library);
 
     /// Whether the window shows.
     Observable<bool> isOpen;
@@ -77,11 +76,10 @@ private:
     void onStatus(const HttpReply& reply);
     void ready(const class XmlElement& root);
     void registerFile(const ShareFilePtr& file);
-    void failed(const QString& key, QString toast = {});
+    void failed(const QString& key, const QString& toast = {});
 
     Core& m_core;
     Library& m_library;
-    Storage& m_storage;
     std::optional<Chosen> m_file;
     QString m_fileType;
     QString m_jsessionid;

@@ -274,7 +274,7 @@ TEST_F(SharedFiles, FullStorageRefusesTheUpload) {
     // The client leaves 1 MB free; the server counts to the last byte.
     manager.files.upload.show();
     classroom.settle();
-    EXPECT_EQ(manager.files.storage.totalStorageSize(), 5);
+    EXPECT_EQ(manager.core.storage.totalStorageSize(), 5);
     manager.files.upload.onSelectHandle(path);
     EXPECT_TRUE(manager.files.upload.hasFile());
     ASSERT_THAT(manager.toasts, IsEmpty());
