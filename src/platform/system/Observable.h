@@ -58,7 +58,8 @@ public:
     Observable(U&& value) : m_value(std::forward<U>(value)) {}
 
     Observable& operator=(const Observable& other) {
-        set(other.get());
+        if (this != &other)
+            set(other.get());
         return *this;
     }
     // Assigning a plain value is what an Observable is for.

@@ -39,7 +39,7 @@ double numberIn(const mpv_event_property& property) {
 }
 
 /// Works on copies, because the handler may destroy the engine.
-void report(auto handler, auto value) {
+void report(auto handler, auto value) { // NOLINT(performance-unnecessary-value-param)
     handler(value);
 }
 
