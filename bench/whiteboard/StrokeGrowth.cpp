@@ -27,7 +27,7 @@ qint64 heapInUse() {
     malloc_trim(0);
     const struct mallinfo2 heap = mallinfo2();
     // Large blocks are mapped apart from the heap proper.
-    return qint64(heap.uordblks + heap.hblkhd);
+    return qint64(heap.uordblks) + qint64(heap.hblkhd);
 }
 
 /// A scribble over the page that never repeats itself exactly.

@@ -72,7 +72,7 @@ public:
 
     explicit Servlet(Service& service) : m_service(service) {}
 
-    void on(const QString& action, Handler handler) { m_handlers.insert(action, std::move(handler)); }
+    void on(const QString& action, Handler handler) { m_handlers.emplace(action, std::move(handler)); }
     Response answer(const Request& request) const;
 
 private:

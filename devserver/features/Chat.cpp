@@ -137,7 +137,7 @@ public:
         const auto found = std::ranges::find_if(history, [&](const Object& kept) { return kept["messageSID"] == sid; });
         if (found == history.end())
             return;
-        const Object removed = *found;
+        const Object removed = std::move(*found);
         history.erase(found);
         received.room.broadcast({{"red5Type", "deleteMessageEvent"}, {"message", removed}});
     }

@@ -87,7 +87,7 @@ private:
     QString pathOf(const QString& relative) const { return m_folder + '/' + relative; }
     /// Runs the program; `done` gets its output, or nothing when it did not end well.
     void start(const QString& program, const QStringList& arguments,
-               std::function<void(std::optional<QByteArray>)> done);
+               const std::function<void(std::optional<QByteArray>)>& done);
 
     Service& m_service;
     const QString m_folder;
@@ -226,7 +226,7 @@ void FileServer::convert(const QString& id) {
 }
 
 void FileServer::convertPdf(const QString& id, const QString& pdf) {
-    start("pdfinfo", {pdf}, [weak = weak_from_this(), id, pdf](std::optional<QByteArray> output) {
+    start("pdfinfo", {pdf}, [weak = weak_from_this(), id, pdf](const std::optional<QByteArray>& output) {
         const auto self = weak.lock();
         if (!self)
             return;
@@ -260,7 +260,7 @@ void FileServer::convertPage(const QString& id, const QString& pdf, int page) {
                                 "-singlefile",
                                 pdf,
                                 prefix};
-    start("pdftoppm", arguments, [weak = weak_from_this(), id, pdf, page](std::optional<QByteArray> output) {
+    start("pdftoppm", arguments, [weak = weak_from_this(), id, pdf, page](const std::optional<QByteArray>& output) {
         const auto self = weak.lock();
         if (!self)
             return;
@@ -279,7 +279,7 @@ void FileServer::convertOffice(const QString& id) {
     const QString stored = pathOf(m_jobs.at(id).relative);
     const QString outDir = QFileInfo(stored).path();
     const QStringList arguments{"--headless", "--convert-to", "pdf", "--outdir", outDir, stored};
-    start(program, arguments, [weak = weak_from_this(), id, stored](std::optional<QByteArray> output) {
+    start(program, arguments, [weak = weak_from_this(), id, stored](const std::optional<QByteArray>& output) {
         const auto self = weak.lock();
         if (!self)
             return;
@@ -301,7 +301,7 @@ void FileServer::fail(const QString& id, const QString& reason) {
 }
 
 void FileServer::start(const QString& program, const QStringList& arguments,
-                       std::function<void(std::optional<QByteArray>)> done) {
+                       const std::function<void(std::optional<QByteArray>)>& done) {
     auto* process = new QProcess(&m_processes);
     process->setProgram(program);
     process->setArguments(arguments);

@@ -32,7 +32,7 @@ void HttpServer::route(const QString& pattern, Handler handler) {
 }
 
 void HttpServer::routeDeferred(const QString& pattern, DeferredHandler handler) {
-    m_routes.insert(pattern, std::move(handler));
+    m_routes[pattern] = std::move(handler);
 }
 
 void HttpServer::serveFolder(const QString& prefix, const QString& folder) {

@@ -37,7 +37,7 @@ std::optional<QString> confinedPath(const QString& folder, const QString& relati
     const QString root = QFileInfo(folder).canonicalFilePath();
     if (root.isEmpty() || relative.contains(QChar::Null))
         return std::nullopt;
-    const QString path = QFileInfo(root + '/' + relative).canonicalFilePath();
+    QString path = QFileInfo(root + '/' + relative).canonicalFilePath();
     if (!path.startsWith(root + '/') || !QFileInfo(path).isFile())
         return std::nullopt;
     return path;

@@ -34,7 +34,7 @@ public:
     virtual rtmp::LiveStreams* streams() { return nullptr; }
 
     /// Lets clients call `name`. What the method returns is the call's result.
-    void addMethod(const QString& name, Method method) { m_methods.insert(name, std::move(method)); }
+    void addMethod(const QString& name, Method method) { m_methods.emplace(name, std::move(method)); }
     Method method(const QString& name) const { return m_methods.value(name); }
 
 private:

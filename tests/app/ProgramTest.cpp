@@ -67,14 +67,14 @@ TEST(Program, SeveralCopiesRunSideBySide) {
     const QProcessEnvironment environment = offscreenDesktop(home);
 
     std::array<QProcess, 2> copies;
-    for (QProcess& copy : copies) {
+    for (std::size_t started = 0; started < copies.size(); ++started) {
+        QProcess& copy = copies[started];
         copy.setProcessEnvironment(environment);
         copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         copy.start(buildPath("bin/parlobox"), {"--app-dir", appDir.path(), QByteArray("lang=en_US").toBase64()});
         ASSERT_TRUE(copy.waitForStarted());
         // One after the other, so that each page goes to the copy that asked for it first.
-        ASSERT_TRUE(waitUntil(
-            [&] { return server.journal().connects("chat").size() == std::size_t(&copy - copies.data() + 1); }, 120s));
+        ASSERT_TRUE(waitUntil([&] { return server.journal().connects("chat").size() == started + 1; }, 120s));
     }
     QStringList entered;
     for (const auto& chat : server.journal().connects("chat"))

@@ -166,7 +166,7 @@ void Chat::onDeleteMessage(const Value& serverObject) {
         m_rows, [&](const ChatRowPtr& row) { return row->message && isSameMessage(*row->message, *deleted); });
     if (found == m_rows.end())
         return;
-    const ChatRowPtr row = *found;
+    const ChatRowPtr row = std::move(*found);
     m_rows.erase(found);
     --m_cntMessageWin;
     emit rowRemoved(row);

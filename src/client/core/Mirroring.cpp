@@ -28,7 +28,7 @@ void Mirroring::dispatcherSynchOperateEvent(const QString& operateCode, const Va
 }
 
 void Mirroring::onOperation(const QString& operateCode, Operation apply) {
-    m_operations.insert(operateCode, std::move(apply));
+    m_operations.emplace(operateCode, std::move(apply));
 }
 
 void Mirroring::handleSynch(const SynchEvent& event) {

@@ -31,7 +31,7 @@ Value withoutPasswords(const Value& value) {
 
 void fillRow(QHash<QString, QmliveController::Command>& table, const QString& type, QmliveController::Command command) {
     Q_ASSERT_X(table.contains(type) && !table[type], qPrintable(type), "is no free row of the command table");
-    table.insert(type, std::move(command));
+    table[type] = std::move(command);
 }
 
 } // namespace

@@ -19,7 +19,7 @@ public:
     Text sendUserID = "";
 
     /// A countdown above 0 closes the window when it runs out. A later roll call replaces the earlier one's timer.
-    void show(const Text& sendUserID, int countdown = 0);
+    void show(const Text& starter, int countdown = 0);
     void close();
     void sign();
 

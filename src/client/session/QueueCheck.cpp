@@ -30,7 +30,8 @@ bool QueueCheck::passes(const QString& reply) {
 
 void QueueCheck::request(std::function<void()> onPass, std::function<void()> onRefusal,
                          std::function<void()> onFailure) {
-    const auto onDone = [=](const HttpReply& reply) {
+    auto onDone = [onPass = std::move(onPass), onRefusal = std::move(onRefusal),
+                   onFailure = std::move(onFailure)](const HttpReply& reply) {
         if (!reply.ok)
             onFailure();
         else if (passes(reply.text()))
@@ -38,8 +39,8 @@ void QueueCheck::request(std::function<void()> onPass, std::function<void()> onR
         else
             onRefusal();
     };
-    m_core.proxy.httpLoader(m_core.model.roomInfo.httpServlet, {{"action", "queueCnt"}}, m_pending.get(), onDone,
-                            HttpMethod::Get, true);
+    m_core.proxy.httpLoader(m_core.model.roomInfo.httpServlet, {{"action", "queueCnt"}}, m_pending.get(),
+                            std::move(onDone), HttpMethod::Get, true);
 }
 
 void QueueCheck::handleFailure(const std::function<void()>& retry) {

@@ -45,7 +45,7 @@ void VoteInfo::addOption() {
 
 void VoteInfo::removeOption(const Text& rand) {
     // The caller may name the row by its own field, which goes with the row.
-    const Text key = rand;
+    const Text key = rand; // NOLINT(performance-unnecessary-copy-initialization)
     m_rows.modify(
         [&](std::vector<ItemPtr>& rows) { std::erase_if(rows, [&](auto& row) { return row->item.rand == key; }); });
     setOptionsNO();

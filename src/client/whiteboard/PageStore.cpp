@@ -23,7 +23,7 @@ void PageStore::load(const QString& url, QObject* owner, Progress onProgress, Pi
     HttpRequest request;
     request.url = url;
     request.onProgress = std::move(onProgress);
-    m_http.send(request, owner, [this, url, owner, onDone](const HttpReply& reply) {
+    m_http.send(request, owner, [this, url, owner, onDone = std::move(onDone)](const HttpReply& reply) {
         decode(url, reply.ok ? reply.body : QByteArray(), owner, onDone);
     });
 }

@@ -45,7 +45,7 @@ void NetConnection::call(const QString& method, const List& args, Responder resp
 }
 
 void NetConnection::addMethod(const QString& name, Method method) {
-    m_methods.insert(name, std::move(method));
+    m_methods.emplace(name, std::move(method));
 }
 
 bool NetConnection::connected() const {

@@ -63,7 +63,7 @@ void SharedObject::send(const QString& name, const List& args) {
 }
 
 void SharedObject::addMethod(const QString& name, Method method) {
-    m_methods.insert(name, std::move(method));
+    m_methods.emplace(name, std::move(method));
 }
 
 void SharedObject::post(const SharedObjectEvent& event) {

@@ -87,7 +87,7 @@ std::optional<Message> ChunkReader::next() {
     while (ChunkStream* stream = m_error.isEmpty() ? readChunk() : nullptr) {
         const Header& header = stream->header;
         if (stream->unfinished.size() == header.length) {
-            const Message message{header.type, header.streamId, header.timestamp, takeUnfinished(*stream)};
+            Message message{header.type, header.streamId, header.timestamp, takeUnfinished(*stream)};
             obey(message);
             return message;
         }

@@ -103,6 +103,7 @@ std::vector<DataFrame> Subscription::keptData() const {
 std::vector<MediaPacket> Subscription::keptMedia() const {
     const Kept& kept = m_stream->kept;
     std::vector<MediaPacket> packets;
+    packets.reserve(kept.codecHeaders.size() + kept.video.size());
     for (const auto& [type, header] : kept.codecHeaders)
         packets.push_back(header);
     packets.insert(packets.end(), kept.video.begin(), kept.video.end());

@@ -20,7 +20,7 @@ void SystemClock::after(Milliseconds delay, QObject* owner, std::function<void()
     timer->start(std::clamp(delay, 0ms, Milliseconds(std::numeric_limits<int>::max())));
 }
 
-void Timer::start(Milliseconds interval, std::function<void()> action) {
+void Timer::start(Milliseconds interval, const std::function<void()>& action) {
     if (isRunning())
         return;
     interval = std::max(interval, 1ms);

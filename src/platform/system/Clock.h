@@ -45,7 +45,7 @@ public:
     Timer& operator=(const Timer&) = delete;
 
     /// Runs `action` every `interval`. A timer that is already running keeps its pace and its action.
-    void start(Milliseconds interval, std::function<void()> action);
+    void start(Milliseconds interval, const std::function<void()>& action);
     /// Runs `action` once after `delay`, in place of whatever was pending.
     void startOnce(Milliseconds delay, std::function<void()> action);
     void stop() { m_pending.reset(); }

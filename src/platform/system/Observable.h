@@ -21,6 +21,7 @@ public:
     Subject() = default;
     // A copy is a new value that nobody watches yet.
     Subject(const Subject&) noexcept {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): nothing is copied, so there is nothing to guard.
     Subject& operator=(const Subject&) noexcept { return *this; }
 
 protected:
@@ -56,10 +57,15 @@ public:
         requires std::convertible_to<U, T> && (!std::same_as<std::remove_cvref_t<U>, Observable>)
     Observable(U&& value) : m_value(std::forward<U>(value)) {}
 
-    Observable& operator=(const Observable& other) { return *this = other.get(); }
+    Observable& operator=(const Observable& other) {
+        if (this != &other)
+            set(other.get());
+        return *this;
+    }
+    // Assigning a plain value is what an Observable is for.
     template <typename U = T>
         requires std::convertible_to<U, T> && (!std::same_as<std::remove_cvref_t<U>, Observable>)
-    Observable& operator=(U&& value) {
+    Observable& operator=(U&& value) { // NOLINT(misc-unconventional-assign-operator)
         set(std::forward<U>(value));
         return *this;
     }
@@ -117,7 +123,7 @@ void observe(QObject* owner, const Source& source, auto handler) {
             state->changed = state->changed || !detail::same(state->value, next);
             state->value = std::move(next);
         },
-        [state, handler]() mutable {
+        [state, handler = std::move(handler)]() mutable {
             if (std::exchange(state->changed, false))
                 handler(T(state->value));
         });

@@ -14,7 +14,7 @@ class UIShareFileListItem : public QFrame {
     Q_OBJECT
 
 public:
-    UIShareFileListItem(FileWindows& windows, ShareFilePtr item, QWidget* parent = nullptr);
+    UIShareFileListItem(FileWindows& windows, ShareFilePtr file, QWidget* parent = nullptr);
 
     const ShareFilePtr item;
 

@@ -15,7 +15,7 @@ WebView::WebView(WebViewOptions options, QWidget* parent) : QWidget(parent), m_o
 WebView::~WebView() = default;
 
 void WebView::addFunction(const QString& name, Function function) {
-    m_functions.insert(name, std::move(function));
+    m_functions[name] = std::move(function);
 }
 
 void WebView::load(const QString& url) {

@@ -174,17 +174,17 @@ TEST_F(Playing, ABufferingPauseWaitsForTheLeadThatTheCrowdAndTheCountdownAsk) {
             EXPECT_EQ(window.maxBufferBytes, c.users > 20 ? 800000 : 500000);
 
             if (early) {
-                reach(10, qint64(1'000'000 + c.resumeEarly));
+                reach(10.0, qint64(1'000'000 + c.resumeEarly));
                 tick();
                 EXPECT_TRUE(window.bufferTimerRuns()) << "the lead must exceed the early mark";
-                reach(10, qint64(1'000'000 + c.resumeEarly + 1));
+                reach(10.0, qint64(1'000'000 + c.resumeEarly + 1));
                 tick();
             } else {
-                reach(10, qint64(1'000'000 + c.resumeLate - 1));
+                reach(10.0, qint64(1'000'000 + c.resumeLate - 1));
                 tick(20);
                 EXPECT_TRUE(window.bufferTimerRuns());
                 EXPECT_EQ(engine().status().state, State::Paused) << "the play at 0 is followed by a pause";
-                reach(10, qint64(1'000'000 + c.resumeLate));
+                reach(10.0, qint64(1'000'000 + c.resumeLate));
                 tick();
             }
             EXPECT_FALSE(window.bufferTimerRuns());

@@ -20,7 +20,7 @@ QStringList keysOf(const UserList& list) {
     return keys;
 }
 
-Object user(const QString& id, const QString& clientID, Object fields = {}) {
+Object user(const QString& id, const QString& clientID, const Object& fields = {}) {
     Object record{{"id", id},     {"name", "User " + id}, {"userType", "isUser"},
                   {"onMic", 0},   {"micNO", MAX_INT},     {"roomAdmin", 0},
                   {"visitor", 0}, {"clientID", clientID}, {"netType", "Line1-old"}};

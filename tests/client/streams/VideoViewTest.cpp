@@ -63,7 +63,7 @@ TEST_F(Viewing, StartsAfterItsDelayUnderTheUsersStreamName) {
 }
 
 TEST_F(Viewing, EveryRuleAgainstThePictureLeavesTheSound) {
-    const auto expectHidden = [&](auto& state, auto value, Hidden why) {
+    const auto expectHidden = [&](auto& state, const auto& value, Hidden why) {
         const auto before = state;
         state = value;
         view.showVideo = true;

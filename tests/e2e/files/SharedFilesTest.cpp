@@ -466,7 +466,7 @@ TEST_F(SharedFiles, UploadedMediaComesInRangesAndAtTheMediaPace) {
 /// Bytes that the client's heap holds.
 qint64 heapBytes() {
     const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks + info.hblkhd);
+    return qint64(info.uordblks) + qint64(info.hblkhd);
 }
 
 TEST_F(SharedFiles, LargeUploadStreamsFromDiskAndKeepsTheWindowResponsive) {

@@ -105,6 +105,7 @@ TEST(RtmfpKeys, NumberedPacketsOpenOnceInAnyOrder) {
     const Protection protection{QByteArray(32, 'k'), QByteArray(32, 'h'), 10, true};
     PacketCipher cipher({protection, protection});
     std::vector<QByteArray> datagrams;
+    datagrams.reserve(2000);
     for (int i = 0; i < 2000; ++i)
         datagrams.push_back(cipher.seal(7, {.mode = Mode::Initiator}));
 

@@ -104,7 +104,7 @@ TEST_P(CapturedSession, OpensEveryDatagramAndSealsItToTheSameBytes) {
     const QJsonArray packets = capture()["packets"].toArray();
     ASSERT_EQ(packets.size(), 17);
 
-    for (const QJsonValue& expected : packets) {
+    for (const QJsonValue expected : packets) {
         const bool isStartup = expected["key"] == "default";
         const bool fromInitiator = expected["from"] == "initiator";
         PacketCipher& sender = isStartup ? startup : fromInitiator ? initiator : responder;

@@ -20,7 +20,7 @@ protected:
 
     /// Lets `change` edit the handshake chunks of one type on their way.
     template <typename T>
-    void tamper(ChunkType type, std::function<void(T&)> change) {
+    void tamper(ChunkType type, const std::function<void(T&)>& change) {
         path = [=](Datagram& datagram) {
             auto packet = PacketCipher::forStartup().open(datagram.bytes);
             if (packet && !packet->chunks.empty() && packet->chunks[0].type == type) {

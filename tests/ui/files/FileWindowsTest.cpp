@@ -9,6 +9,7 @@
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Placeholder.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTest>

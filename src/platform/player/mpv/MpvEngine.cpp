@@ -54,7 +54,7 @@ void endApart(MpvCore* core) {
 }
 
 /// Works on copies, because the handler may destroy the engine.
-void report(auto handler, auto value) {
+void report(auto handler, auto value) { // NOLINT(performance-unnecessary-value-param)
     handler(value);
 }
 
