@@ -111,6 +111,7 @@ double medianJoin(Crowd& crowd, int joins, bool& shown) {
     for (int join = 0; join < WARM_UP; ++join)
         crowd.timeJoin();
     std::vector<double> spent;
+    spent.reserve(joins);
     for (int join = 0; join < joins; ++join)
         spent.push_back(crowd.timeJoin());
     shown = shown && crowd.listsShown();

@@ -35,7 +35,7 @@ int threadCount() {
 
 qint64 heapInUse() {
     const struct mallinfo2 heap = mallinfo2();
-    return qint64(heap.uordblks + heap.hblkhd);
+    return qint64(heap.uordblks) + qint64(heap.hblkhd);
 }
 
 class Lesson {

@@ -5,6 +5,8 @@
 #include "platform/amf/Value.h"
 #include "platform/system/Clock.h"
 
+#include <QPoint>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <memory>

@@ -2,6 +2,8 @@
 
 #include "bench/support/Lesson.h"
 
+#include <QSize>
+
 #include <memory>
 #include <vector>
 

@@ -66,7 +66,7 @@ std::optional<QString> Accounts::redeemLoginToken(const QString& account, const 
         return std::nullopt;
     m_loginTokens.erase(found);
     // The token may have been seen on its way, so the client goes on with a secret that it alone was told.
-    const QString key = QUuid::createUuid().toString(QUuid::Id128);
+    QString key = QUuid::createUuid().toString(QUuid::Id128);
     m_accounts[account].keys.insert(key);
     return key;
 }

@@ -23,8 +23,8 @@ bool StorageQuota::isAccounted() const {
     return m_model.roomInfo.checkDirSizeFlag == 1;
 }
 
-void StorageQuota::checkDirSize(QObject* owner, std::function<void()> allowed, double fileSize, bool alertFlag,
-                                std::function<void()> refused) {
+void StorageQuota::checkDirSize(QObject* owner, const std::function<void()>& allowed, double fileSize, bool alertFlag,
+                                const std::function<void()>& refused) {
     if (!isAccounted()) {
         if (allowed)
             allowed();

@@ -22,8 +22,8 @@ public:
     bool isAccounted() const;
     /// Runs `allowed` once the server agrees to `fileSize` more, at once where the room sets no quota, and `refused`
     /// when it does not or the request fails. A refusal is shown only with `alertFlag`; a failed request shows nothing.
-    void checkDirSize(QObject* owner, std::function<void()> allowed = {}, double fileSize = 0, bool alertFlag = true,
-                      std::function<void()> refused = {});
+    void checkDirSize(QObject* owner, const std::function<void()>& allowed = {}, double fileSize = 0,
+                      bool alertFlag = true, const std::function<void()>& refused = {});
 
     Observable<double> totalStorageSize;
     Observable<double> usedStorageSize;

@@ -121,7 +121,7 @@ QString Files::remoteFileType(const QString& address) const {
     // Addresses are played and shown, so no other scheme is taken, and no program either.
     if (!isMediaAddress(address) || QUrl(address).path().endsWith(".swf", Qt::CaseInsensitive))
         return {};
-    const QString extension = address.mid(address.lastIndexOf('.') + 1).toLower();
+    QString extension = address.mid(address.lastIndexOf('.') + 1).toLower();
     if (SUFFIX_REPLACE_NOT_SHARE_FILE.contains(extension))
         return extension;
     const QString beforeQuery = address.left(address.indexOf('?')).toLower();

@@ -163,7 +163,7 @@ void Upload::onProgress(qint64 done, qint64 total) {
         lblBar = m_core.lang.getString("UIFileUploadWin_DocumentConverted");
 }
 
-void Upload::failed(const QString& key, QString toast) {
+void Upload::failed(const QString& key, const QString& toast) {
     state = State::Chosen;
     lblBar = m_core.lang.getString(key);
     if (!toast.isEmpty())

@@ -77,7 +77,7 @@ private:
     void onStatus(const HttpReply& reply);
     void ready(const class XmlElement& root);
     void registerFile(const ShareFilePtr& file);
-    void failed(const QString& key, QString toast = {});
+    void failed(const QString& key, const QString& toast = {});
 
     Core& m_core;
     Library& m_library;

@@ -59,7 +59,7 @@ class Lesson : public ClassroomTest {
 protected:
     Lesson() {
         classroom.roomID = devserver::SLIDES_ROOM;
-        std::cout << "Pictures of the lesson: " << m_folder.toStdString() << std::endl;
+        std::cout << "Pictures of the lesson: " << m_folder.toStdString() << '\n' << std::flush;
     }
 
     /// A client at the login screen, with a camera and a microphone of its own.

@@ -72,7 +72,7 @@ TEST_F(MemberList, AMemberWithoutAPictureThatLoadsShowsTheDefaultHeadPicture) {
     const QImage expected = drawn.toImage().convertToFormat(QImage::Format_RGB32);
     // Only inside the circle: around it lies the row's own background.
     int differing = 0;
-    const int inner = qRound((side / 2 - 2) * scale);
+    const int inner = qRound((side / 2.0 - 2) * scale);
     for (int y = 0; y < pixels; ++y)
         for (int x = 0; x < pixels; ++x) {
             const QPoint fromCentre(x - pixels / 2, y - pixels / 2);
