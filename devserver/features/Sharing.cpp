@@ -2,6 +2,7 @@
 // share that the service itself announces comes with a generated stream in its place.
 
 #include "devserver/core/Service.h"
+#include "devserver/features/SharedFiles.h"
 #include "platform/media/Camera.h"
 #include "platform/media/MediaEngine.h"
 #include "platform/media/Microphone.h"
@@ -136,6 +137,8 @@ private:
             announce(room, "screenCapEvent", recordOf(room, state.screen), "openScreenCap", false);
         stopGenerated("ss_", std::exchange(state.screen, {}));
         if (open) {
+            // A shown screen takes the player's place, so those who come later see no file either.
+            room.state<SharedFiles>().current = nullptr;
             state.screen = member->id();
             if (!message.sender)
                 startGenerated("ss_", *member);
@@ -165,6 +168,8 @@ private:
         if (open && !board.isEmpty() && board != member->id())
             announce(room, "handwriteEvent", recordOf(room, board), "openHandwrite", false);
         stopGenerated("hw_", std::exchange(board, open ? member->id() : QString()));
+        if (open)
+            room.state<SharedFiles>().current = nullptr;
         if (open && !message.sender)
             startGenerated("hw_", *member);
         message.body.set("room", room.record).set("user", member->user).set("openHandwrite", open ? 1 : 0);

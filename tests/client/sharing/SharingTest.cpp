@@ -3,6 +3,7 @@
 #include "client/library/Library.h"
 #include "client/streams/Streams.h"
 #include "client/wall/Wall.h"
+#include "devserver/features/SharedFiles.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/net/NetStream.h"
 #include "tests/support/classroom/Classroom.h"
@@ -175,6 +176,21 @@ TEST_F(Sharing, ALateComerPlaysTheRunningShareAndAMirroredScaleReachesEveryone) 
     classroom.settle();
     EXPECT_EQ(ann.sharing.scale(), 1);
     EXPECT_EQ(host.sharing.scale(), parlobox::Sharing::SCALE_FILL) << "only the mirroring host speaks for the room";
+}
+
+TEST_F(Sharing, AScreenOrABoardTakesThePlayersPlaceForThoseWhoComeLaterToo) {
+    Participant& host = classroom.join("host");
+    Participant& bob = classroom.join("bob");
+    giveFloor(bob);
+    classroom.advance(10s);
+    Value& shown = classroom.server.room("102").state<devserver::SharedFiles>().current;
+    for (const auto& share :
+         std::initializer_list<std::function<void()>>{[&] { shareScreen(host, 1); }, [&] { shareBoard(bob, 1); }}) {
+        shown = Object{{"id", "7"}, {"fileName", "Lesson.mp4"}};
+        share();
+        classroom.settle();
+        EXPECT_TRUE(shown.isAbsent());
+    }
 }
 
 TEST_F(Sharing, TheHostsAndTheSpeakersBoardsShowUntilTheLastOneCloses) {
