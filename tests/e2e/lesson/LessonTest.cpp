@@ -32,17 +32,16 @@ using testing::ElementsAre;
 constexpr QSize WINDOW(1280, 768);
 constexpr int GUTTER = 16;
 
-/// Where the pictures go: the folder that PARLOBOX_SCREENSHOTS names, or a new one that outlives the test.
+/// Where the pictures go: the folder that PARLOBOX_SCREENSHOTS names, or one beside the test programs that each run
+/// empties, so that runs do not pile up.
 QString pictureFolder() {
-    QString folder = qEnvironmentVariable("PARLOBOX_SCREENSHOTS");
-    if (folder.isEmpty()) {
-        QTemporaryDir made(QDir::tempPath() + "/parlobox-lesson-XXXXXX");
-        made.setAutoRemove(false);
-        folder = made.path();
-    }
-    folder += "/lesson";
+    const QString named = qEnvironmentVariable("PARLOBOX_SCREENSHOTS");
+    const QString folder =
+        (named.isEmpty() ? QCoreApplication::applicationDirPath() + "/../lesson-pictures" : named) + "/lesson";
+    if (named.isEmpty())
+        QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    return folder;
+    return QDir(folder).absolutePath();
 }
 
 /// The users whose names a participant's wall shows, in slot order; "-" for an empty cell.
@@ -68,7 +67,7 @@ protected:
             classroom.launch({.launch = "lang=" + language,
                               .media = MediaOptions{{"pattern:" + camera}, {"tone:" + tone}, false},
                               .withWindow = true});
-        participant.window().resize(WINDOW);
+        participant.window().resize(requestedPictureSize().value_or(WINDOW));
         return participant;
     }
 

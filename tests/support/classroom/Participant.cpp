@@ -11,10 +11,8 @@
 #include <QTest>
 
 namespace parlobox {
-namespace {
 
-/// The window size that pictures are taken at, if one is asked for.
-std::optional<QSize> pictureSize() {
+std::optional<QSize> requestedPictureSize() {
     const QStringList size = qEnvironmentVariable("PARLOBOX_SCREENSHOT_SIZE").split('x');
     bool hasWidth = false;
     bool hasHeight = false;
@@ -25,8 +23,6 @@ std::optional<QSize> pictureSize() {
         return std::nullopt;
     return parsed;
 }
-
-} // namespace
 
 QString defaultLanguage() {
     const QString language = qEnvironmentVariable("PARLOBOX_SCREENSHOT_LANG");
@@ -70,7 +66,7 @@ UIMain& Participant::window() {
     if (!m_window) {
         theme::apply();
         m_window = std::make_unique<UIMain>(*this);
-        if (const auto size = pictureSize())
+        if (const auto size = requestedPictureSize())
             m_window->resize(*size);
         m_window->show();
     }
@@ -109,7 +105,7 @@ void Participant::screenshot(const QString& name) {
         return;
     // The picture follows the setting, and the test goes on at the size that it chose.
     const QSize testSize = window().size();
-    const QSize size = pictureSize().value_or(testSize);
+    const QSize size = requestedPictureSize().value_or(testSize);
     if (size != testSize) {
         window().resize(size);
         // Videos are scaled to their cells off this thread: give them time for a frame at the new size.

@@ -6,9 +6,15 @@
 #include "platform/media/MediaEngine.h"
 #include "tests/support/FakeKeychain.h"
 
+#include <QSize>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace parlobox {
+
+/// The window size that PARLOBOX_SCREENSHOT_SIZE asks pictures to be taken at ("1920x1080"), if any.
+std::optional<QSize> requestedPictureSize();
 
 class UIMain;
 
