@@ -9,11 +9,13 @@ using namespace parlobox;
 
 namespace {
 
-/// A host and an attendee in a room, who live for the whole run; the attendee takes the messages.
+/// A host and an attendee in a room, and a client at the login screen, who live for the whole run; the attendee and
+/// the client outside take the messages.
 struct Lesson {
     Classroom classroom;
     Participant* host = &classroom.join("host");
     Participant* ann = &classroom.join("ann");
+    Participant* outside = &classroom.launch();
 
     /// A message may end the stay or the program's wish to run; the next one needs a client in the room again.
     Participant& attendee() {
@@ -22,6 +24,14 @@ struct Lesson {
             ann = &classroom.join("ann");
         }
         return *ann;
+    }
+
+    Participant& outsider() {
+        if (outside->hasQuit) {
+            classroom.remove(*outside);
+            outside = &classroom.launch();
+        }
+        return *outside;
     }
 };
 
@@ -59,7 +69,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-// The first byte chooses the message's type, so that the rest need not spell it; the rest is one AMF3 value.
+// The first byte chooses the receiver, in the room or out of it, by its top bit, and the message's type by the others,
+// so that the rest need not spell it; the rest is one AMF3 value.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
@@ -68,8 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!decoded || !decoded->isObject())
         return 0;
     Object message = decoded->object();
-    message.set("red5Type", types[data[0] % types.size()]);
-    lesson->attendee().core.bus.onRed5EventListener(message);
+    message.set("red5Type", types[(data[0] & 0x7f) % types.size()]);
+    Participant& receiver = (data[0] & 0x80) != 0 ? lesson->outsider() : lesson->attendee();
+    receiver.core.bus.onRed5EventListener(message);
     QCoreApplication::processEvents();
     static unsigned delivered = 0;
     if (++delivered % 64 == 0)
