@@ -31,6 +31,8 @@ struct Options {
     bool quick = false;
     /// Keeps the folder with the logs and the picture of the wall.
     bool keep = false;
+    /// Measures only the keys that start with this, such as "wall" or "startup".
+    QString only;
 };
 
 /// Measures once, on first use, what several keys are read from.
@@ -43,6 +45,7 @@ public:
             m_figures = m_measure();
         return *m_figures;
     }
+    bool measured() const { return m_figures.has_value(); }
 
 private:
     std::function<Figures()> m_measure;
@@ -102,14 +105,21 @@ Samples ratioOfProgram(const QString& name, const Options& options) {
 }
 
 QString details(Once<WallCost>& wall, Once<Latency>& latency, Once<Startup>& startup) {
-    return QString("wall of 45: client %1 cores, ffmpeg %2 cores; at 9 cells the client %3 cores\n"
-                   "peak memory: client %4 MiB, ffmpeg %5 MiB\n"
-                   "capture to paint: median %6 frame periods over %7 frames\n"
-                   "start-up: client %8 ms, empty window %9 ms\n")
-        .arg(wall().clientCores.describe(), wall().referenceCores.describe(), wall().clientCores9.describe(),
-             wall().clientMiB.describe(), wall().referenceMiB.describe(), latency().medianFrames.describe())
-        .arg(latency().frames)
-        .arg(startup().clientMs.describe(), startup().windowMs.describe());
+    // Only the groups that were measured are described.
+    QString text;
+    if (wall.measured())
+        text += QString("wall of 45: client %1 cores, ffmpeg %2 cores; at 9 cells the client %3 cores\n"
+                        "peak memory: client %4 MiB, ffmpeg %5 MiB\n")
+                    .arg(wall().clientCores.describe(), wall().referenceCores.describe(),
+                         wall().clientCores9.describe(), wall().clientMiB.describe(), wall().referenceMiB.describe());
+    if (latency.measured())
+        text += QString("capture to paint: median %1 frame periods over %2 frames\n")
+                    .arg(latency().medianFrames.describe())
+                    .arg(latency().frames);
+    if (startup.measured())
+        text += QString("start-up: client %1 ms, empty window %2 ms\n")
+                    .arg(startup().clientMs.describe(), startup().windowMs.describe());
+    return text;
 }
 
 Options readOptions(const QApplication& application) {
@@ -120,11 +130,13 @@ Options readOptions(const QApplication& application) {
         {{"json", "Print one JSON object by key."},
          {"quick", "A few seconds for each figure, to see that the benchmark works."},
          {"keep", "Keep the working folders, with the logs and a picture of the wall."},
+         {"only", "Measure only the keys that start with this, such as wall or startup.", "prefix"},
          {"reference-threads", "Decoder threads of the reference ffmpeg (default: its own choice).", "n", "0"}});
     parser.process(application);
     Options options{.json = parser.isSet("json"), .quick = parser.isSet("quick"), .keep = parser.isSet("keep")};
     if (options.quick)
         options.pace = {.warmUpMs = 2000, .windowMs = 3000, .repeats = 1};
+    options.only = parser.value("only");
     options.pace.referenceThreads = std::max(0, parser.value("reference-threads").toInt());
     return options;
 }
@@ -156,7 +168,8 @@ int main(int argc, char** argv) {
     std::vector<Result> results;
     try {
         for (const Key& key : keys)
-            results.push_back({&key, key.measure()});
+            if (QString(key.name).startsWith(options.only))
+                results.push_back({&key, key.measure()});
     } catch (const BenchError& error) {
         std::fprintf(stderr, "parlobox-bench: the benchmark broke: %s\n", error.what());
         return 1;

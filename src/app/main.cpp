@@ -1,11 +1,13 @@
 #include "app/CommandLine.h"
 #include "app/QMLiveClient.h"
+#include "platform/media/codec/AvLibraries.h"
 #include "platform/system/Allocator.h"
 #include "ui/toolkit/Theme.h"
 #include "ui/webview/startup/WebViewStartup.h"
 
 #include <QApplication>
 #include <QSet>
+#include <QTimer>
 
 using namespace parlobox;
 
@@ -33,6 +35,19 @@ CommandLine readCommandLine(int argc, char** argv) {
     return CommandLine::read(withoutQtOptions(QCoreApplication::arguments()));
 }
 
+/// Starts loading the codecs once the first screen is painted: nothing before the login needs them, and loading them
+/// beside the painting would hold it up, as both take the loader's lock.
+class AfterFirstPaint : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, &media::loadAvLibrariesInBackground);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +61,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName("parlobox");
     theme::apply();
 
+    AfterFirstPaint afterFirstPaint;
+    QApplication::instance()->installEventFilter(&afterFirstPaint);
     const QMLiveClient client(commandLine);
     return QApplication::exec();
 }

@@ -50,6 +50,7 @@ RawPicture VideoDecoder::decode(const QByteArray& body, const QByteArray& header
 
     RawPicture picture;
     if (m_context) {
+        m_context->skip_loop_filter = m_sparesDetail ? AVDISCARD_ALL : AVDISCARD_DEFAULT;
         decodePacket(
             *m_context, QByteArrayView(body).sliced(row->prefix),
             [&](AvPtr<AVFrame> frame) { picture = std::move(frame); }, timestamp);

@@ -22,6 +22,11 @@ QSize FrameQueue::sizeFor(QSize naturalSize) {
     return m_size.isEmpty() ? naturalSize : naturalSize.scaled(m_size, m_mode).expandedTo({1, 1}).boundedTo(MAX_SIZE);
 }
 
+bool FrameQueue::showsSmaller(QSize naturalSize) {
+    const QSize shown = sizeFor(naturalSize);
+    return shown.width() < naturalSize.width() && shown.height() < naturalSize.height();
+}
+
 quint64 FrameQueue::push(const AVFrame& picture, quint64 serial) {
     const QSize size = sizeFor(sizeOf(picture));
     if (std::exchange(m_lastPushed, {serial, size}) == std::pair(serial, size))

@@ -30,6 +30,8 @@ public:
     /// had to make room, or 0. One thread at a time.
     quint64 push(const AVFrame& picture, quint64 serial);
     std::optional<Frame> pop();
+    /// Whether a picture of `naturalSize` is shown smaller than it is, in both directions.
+    bool showsSmaller(QSize naturalSize);
 
 private:
     QSize sizeFor(QSize naturalSize);

@@ -5,6 +5,8 @@
 #include "platform/media/threads/Survivors.h"
 #include "platform/system/Stats.h"
 
+#include <algorithm>
+
 namespace parlobox::media {
 
 void PictureFeed::addQueue(std::weak_ptr<FrameQueue> queue) {
@@ -29,6 +31,17 @@ void PictureFeed::take(const RawPicture& picture, Instant captured) {
     for (const auto& sink : sinks)
         sink->take(picture, captured);
     fillQueues();
+}
+
+bool PictureFeed::wantsFullDetail() const {
+    std::unique_lock lock(m_mutex);
+    if (!m_latest || !survivors(m_sinks).empty())
+        return true;
+    const QSize natural = sizeOf(*m_latest);
+    const auto queues = survivors(m_queues);
+    lock.unlock();
+    return queues.empty() ||
+           std::ranges::any_of(queues, [&](const auto& queue) { return !queue->showsSmaller(natural); });
 }
 
 void PictureFeed::refresh() {

@@ -25,6 +25,8 @@ public:
     void addSink(std::weak_ptr<PictureSink> sink);
 
     void take(const RawPicture& picture, Instant captured) override;
+    /// Encoders want every detail; viewers only what their size shows.
+    bool wantsFullDetail() const override;
     /// Offers the latest picture to the queues again.
     void refresh();
     void forgetPicture();

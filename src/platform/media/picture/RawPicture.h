@@ -21,6 +21,8 @@ public:
 
     /// Called on a worker thread.
     virtual void take(const RawPicture& picture, Instant captured) = 0;
+    /// False while every viewer shows the pictures smaller than they are, where a decoder may spare some detail.
+    virtual bool wantsFullDetail() const { return true; }
 };
 
 } // namespace parlobox::media

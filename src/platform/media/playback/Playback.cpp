@@ -9,6 +9,7 @@ std::optional<Instant> Playback::run() {
         return std::nullopt;
     if (const auto turn = m_queue.takePicture(now())) {
         const MediaPacket& packet = turn->entry.packet;
+        m_videoDecoder.setSparesDetail(!m_pictures->wantsFullDetail());
         const RawPicture picture = m_videoDecoder.decode(packet.body, turn->entry.header, packet.timestamp);
         if (picture && !turn->isOvertaken)
             m_pictures->take(picture, turn->entry.arrived);
