@@ -2,7 +2,7 @@
 #include "platform/media/picture/FrameQueue.h"
 #include "platform/media/picture/PictureFeed.h"
 #include "platform/media/picture/Presenter.h"
-#include "platform/media/threads/Mailbox.h"
+#include "platform/system/Mailbox.h"
 
 #include <gtest/gtest.h>
 
