@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cmath>
 
@@ -19,11 +20,29 @@ namespace {
 
 constexpr double TONE = 440;
 
+bool soundServerStarted = false;
+
 /// One for the whole process, which can be pointed at a sound server only once.
 PrivatePulseAudio& soundServer() {
     static PrivatePulseAudio server;
+    soundServerStarted = true;
     return server;
 }
+
+/// Ends the sound server while the program still lives, and lets Qt's sound engine take in the loss. Ended among the
+/// statics at exit, the server's loss reached that engine when parts of the program were already gone, and the
+/// process now and then crashed after its tests had passed.
+class SoundServerEnd : public testing::Environment {
+public:
+    void TearDown() override {
+        if (!soundServerStarted)
+            return;
+        soundServer().kill();
+        QTest::qWait(300);
+    }
+};
+
+const testing::Environment* const soundServerEnd = testing::AddGlobalTestEnvironment(new SoundServerEnd);
 
 /// A client on the real devices: it plays ann through the speaker and publishes its microphone as "room".
 struct RoomEnd : StreamEnd {
