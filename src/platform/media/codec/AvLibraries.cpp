@@ -62,7 +62,9 @@ void loadAvLibrariesInBackground() {
 using parlobox::media::symbol;
 using enum parlobox::media::Library;
 
-// The header's declaration fixes each one's type, so a wrong parameter list here does not compile.
+// The header's declaration fixes each one's type, so a wrong parameter list here does not compile. The parameters are
+// named for this file, not as each header names them.
+// NOLINTBEGIN(readability-inconsistent-declaration-parameter-name)
 #define FORWARD(library, result, name, parameters, arguments)                                                          \
     extern "C" result name parameters {                                                                                \
         static const auto function = reinterpret_cast<decltype(&name)>(symbol(library, #name));                        \
@@ -137,3 +139,4 @@ FORWARD(SWSCALE, int, sws_scale,
         (SwsContext * context, const uint8_t* const from[], const int fromLines[], int top, int height,
          uint8_t* const to[], const int toLines[]),
         (context, from, fromLines, top, height, to, toLines))
+// NOLINTEND(readability-inconsistent-declaration-parameter-name)
