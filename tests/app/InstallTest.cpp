@@ -63,6 +63,11 @@ TEST_F(Installed, HoldsWhatTheClientAndTheDesktopNeed) {
         run("desktop-file-validate", {installed("share/applications/parlobox.desktop")}, elsewhere.path());
     EXPECT_EQ(validation.exitCode, 0);
     EXPECT_EQ(validation.output, "");
+    // The entry names the installed program itself, since the prefix need not be on PATH.
+    QFile entry(installed("share/applications/parlobox.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString exec = QString("\nExec=\"%1\"\n").arg(installed("bin/parlobox"));
+    EXPECT_TRUE(QString::fromUtf8(entry.readAll()).contains(exec)) << exec.toStdString();
 
     const Outcome version = run(installed("bin/parlobox"), {"--version"}, elsewhere.path());
     EXPECT_EQ(version.exitCode, 0) << version.output.toStdString();
