@@ -108,10 +108,12 @@ QString details(Once<WallCost>& wall, Once<Latency>& latency, Once<Startup>& sta
     // Only the groups that were measured are described.
     QString text;
     if (wall.measured())
-        text += QString("wall of 45: client %1 cores, ffmpeg %2 cores; at 9 cells the client %3 cores\n"
-                        "peak memory: client %4 MiB, ffmpeg %5 MiB\n")
-                    .arg(wall().clientCores.describe(), wall().referenceCores.describe(),
-                         wall().clientCores9.describe(), wall().clientMiB.describe(), wall().referenceMiB.describe());
+        text +=
+            QString("wall of 45: client %1 cores, ffmpeg %2 cores; at 9 cells the client %3 cores\n"
+                    "peak memory: client %4 MiB, ffmpeg %5 MiB\n"
+                    "ffmpeg's pace, mosaic frames over each stream's frames: %6\n")
+                .arg(wall().clientCores.describe(), wall().referenceCores.describe(), wall().clientCores9.describe(),
+                     wall().clientMiB.describe(), wall().referenceMiB.describe(), wall().referencePace.describe());
     if (latency.measured())
         text += QString("capture to paint: median %1 frame periods over %2 frames\n")
                     .arg(latency().medianFrames.describe())

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -20,22 +21,31 @@ constexpr int WALL = 45;
 constexpr int SMALL_WALL = 9;
 constexpr double FRAME_PERIOD_NS = 1e9 / StandIns::FPS;
 
+qint64 now() {
+    return stats::nanoseconds(std::chrono::steady_clock::now());
+}
+
 /// ffmpeg playing every stream over RTMP, as the client does, and tiling and mixing them.
 std::unique_ptr<Program> startReference(Lesson& lesson, const QStringList& streams, int threads) {
-    QStringList arguments{"-hide_banner", "-loglevel", "error",
+    // At the verbose level ffmpeg says at its end how many frames it decoded of each input.
+    QStringList arguments{"-hide_banner", "-loglevel", "level+verbose",
                           "-nostats",     "-progress", lesson.path("reference.progress")};
     QString videos;
     QString sounds;
     QStringList layout;
     const int columns = 9;
     for (int index = 0; index < streams.size(); ++index) {
-        // The streams are made from the metadata; the sound comes with the first key frame. A short queue of an input
-        // would hold up its reading while the mosaic waits on another, and the server drops video for a slow reader.
+        // The streams are made from the metadata. A short queue of an input would hold up its reading while the mosaic
+        // waits on another, and the server drops video for a slow reader.
         arguments << "-thread_queue_size" << "1024";
         if (threads > 0)
             arguments << "-threads" << QString::number(threads);
-        arguments << "-flv_metadata" << "1" << "-probesize" << "5000000" << "-analyzeduration" << "5000000" << "-f"
-                  << "flv" << "-i" << lesson.rtmpUrl() + "/video/" + streams[index];
+        // ffmpeg opens its inputs one after the other and reads none of them meanwhile, and the server drops a client
+        // that has been silent for a minute. So the probe must be short: it waits for no frame rate, which the
+        // metadata gives, and it lasts longer than the kept video since the last key frame, which comes at once, so
+        // that it also sees the first sound.
+        arguments << "-flv_metadata" << "1" << "-probesize" << "5000000" << "-analyzeduration" << "3000000"
+                  << "-fpsprobesize" << "0" << "-f" << "flv" << "-i" << lesson.rtmpUrl() + "/video/" + streams[index];
         videos += QString("[%1:v]").arg(index);
         sounds += QString("[%1:a]").arg(index);
         layout << QString("%1_%2")
@@ -52,18 +62,54 @@ std::unique_ptr<Program> startReference(Lesson& lesson, const QStringList& strea
                                      lesson.path("reference.log"));
 }
 
-/// Frames that the mosaic has been made of so far.
-qint64 referenceFrames(Lesson& lesson) {
-    QFile progress(lesson.path("reference.progress"));
-    if (!progress.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> lines = progress.readAll().split('\n');
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-        if (line->startsWith("frame="))
-            return line->mid(6).toLongLong();
+/// The frames of ffmpeg's mosaic, dated when each count was first seen. ffmpeg reports them every half second, so the
+/// report is read often.
+class Mosaic {
+public:
+    explicit Mosaic(Lesson& lesson) : m_progress(lesson.path("reference.progress")) {}
+
+    /// Runs the event loop for that long, reading the count as it goes.
+    void follow(Milliseconds time) {
+        const qint64 end = now() + std::chrono::nanoseconds(time).count();
+        do {
+            read();
+            pause(50ms);
+        } while (now() < end);
     }
-    return 0;
-}
+    qint64 frames() const { return m_seen.empty() ? 0 : m_seen.back().frames; }
+    /// Frames per second between the counts seen last before these times.
+    double rate(qint64 from, qint64 to) const {
+        const Count first = at(from);
+        const Count last = at(to);
+        return last.time > first.time ? double(last.frames - first.frames) * 1e9 / double(last.time - first.time) : 0;
+    }
+
+private:
+    struct Count {
+        qint64 time = 0;
+        qint64 frames = 0;
+    };
+
+    void read() {
+        if (!m_progress.isOpen() && !m_progress.open(QIODevice::ReadOnly))
+            return;
+        m_partial += m_progress.readAll();
+        const qsizetype end = m_partial.lastIndexOf('\n');
+        for (const QByteArray& line : m_partial.left(end + 1).split('\n')) {
+            if (line.startsWith("frame=") && line.mid(6).toLongLong() != frames())
+                m_seen.push_back({now(), line.mid(6).toLongLong()});
+        }
+        m_partial.remove(0, end + 1);
+    }
+    Count at(qint64 time) const {
+        const auto after = std::ranges::upper_bound(m_seen, time, {}, &Count::time);
+        return after == m_seen.begin() ? Count{} : *std::prev(after);
+    }
+
+    QFile m_progress;
+    QByteArray m_partial;
+    std::vector<Count> m_seen;
+};
 
 /// Each stream's latest counters, as the client noted them up to `time`.
 struct FrameCounts {
@@ -86,6 +132,31 @@ FrameCounts framesUpTo(StatsLog& stats, qint64 time) {
     return counts;
 }
 
+/// The frames per second that each stream brought the client between these times, on average: the pace that ffmpeg
+/// must keep, whatever pauses the publishers make.
+double streamRate(StatsLog& stats, qint64 from, qint64 to) {
+    struct Seen {
+        qint64 time = 0;
+        qint64 received = 0;
+    };
+    QHash<QString, std::pair<Seen, Seen>> counters;
+    for (const StatsLog::Line& line : stats.lines()) {
+        if (line.time > to || line.event != "frames" || line.values.size() < 2)
+            continue;
+        auto& [first, last] = counters[line.values[0]];
+        (line.time <= from ? first : last) = {line.time, line.values[1].toLongLong()};
+    }
+    double sum = 0;
+    int streams = 0;
+    for (const auto& [first, last] : counters) {
+        if (first.time > 0 && last.time > first.time) {
+            sum += double(last.received - first.received) * 1e9 / double(last.time - first.time);
+            ++streams;
+        }
+    }
+    return streams > 0 ? sum / streams : 0;
+}
+
 /// Streams that the client painted in the last second.
 int streamsPainted(StatsLog& stats) {
     const auto& lines = stats.lines();
@@ -100,35 +171,96 @@ int streamsPainted(StatsLog& stats) {
     return int(painted.size());
 }
 
-qint64 now() {
-    return stats::nanoseconds(std::chrono::steady_clock::now());
-}
-
 struct Window {
     double clientSeconds = 0;
     double referenceSeconds = 0;
     double seconds = 0;
     FrameCounts before;
     FrameCounts after;
+    /// ffmpeg's mosaic frames over the frames of each stream, per second; 0 without ffmpeg.
+    double referencePace = 0;
 };
 
-Window measureWindow(RunningClient& client, const Program* reference, const Pace& pace) {
+Window measureWindow(RunningClient& client, const Program* reference, Mosaic& mosaic, const Pace& pace) {
     Window window;
     const qint64 start = now();
     const ProcessUse clientBefore = useOf(client.program->pid());
     const ProcessUse referenceBefore = reference ? useOf(reference->pid()) : ProcessUse{};
-    pause(Milliseconds(pace.windowMs));
+    mosaic.follow(Milliseconds(pace.windowMs));
     const ProcessUse clientAfter = useOf(client.program->pid());
     const ProcessUse referenceAfter = reference ? useOf(reference->pid()) : ProcessUse{};
     const qint64 end = now();
     // The counters come every half second; the ones before the window's edges are taken.
-    pause(700ms);
+    mosaic.follow(700ms);
     window.seconds = double(end - start) / 1e9;
     window.clientSeconds = clientAfter.cpuSeconds - clientBefore.cpuSeconds;
     window.referenceSeconds = referenceAfter.cpuSeconds - referenceBefore.cpuSeconds;
     window.before = framesUpTo(*client.stats, start);
     window.after = framesUpTo(*client.stats, end);
+    if (reference)
+        window.referencePace = mosaic.rate(start, end) / streamRate(*client.stats, start, end);
     return window;
+}
+
+/// ffmpeg is measured only while it makes a mosaic frame for each frame of the streams: any slower, and it is not
+/// doing the whole work; any faster, and it is catching up on what piled up while it opened its inputs.
+bool keepsPace(double pace) {
+    return std::abs(pace - 1) <= 0.05;
+}
+
+void awaitSteadyReference(Lesson& lesson, RunningClient& client, const Program& reference, Mosaic& mosaic) {
+    constexpr qint64 STRETCH_NS = 4'000'000'000;
+    const auto failure = [&](const char* what) {
+        return BenchError(what + ("; see " + lesson.path("reference.log").toStdString()));
+    };
+    if (!waitFor(
+            [&] {
+                mosaic.follow(50ms);
+                return mosaic.frames() > 0 || !reference.isRunning();
+            },
+            120s) ||
+        !reference.isRunning())
+        throw failure("ffmpeg made no mosaic");
+    const qint64 started = now();
+    for (;;) {
+        mosaic.follow(500ms);
+        const qint64 time = now();
+        if (!reference.isRunning())
+            throw failure("ffmpeg stopped");
+        if (time - started >= STRETCH_NS &&
+            keepsPace(mosaic.rate(time - STRETCH_NS, time) / streamRate(*client.stats, time - STRETCH_NS, time)))
+            return;
+        if (time - started > 120'000'000'000)
+            throw failure("ffmpeg did not keep pace with the streams");
+    }
+}
+
+/// Reads ffmpeg's account, as it ends, of the frames that it decoded of each input. Every stream must have been
+/// decoded whole: one that the server dropped, or whose video it thinned for a slow reader, would make the reference
+/// cheaper than the work it stands for.
+void checkReferenceDecodedAll(Lesson& lesson, Program& reference, int streams) {
+    reference.stop();
+    QFile log(lesson.path("reference.log"));
+    if (!log.open(QIODevice::ReadOnly))
+        throw BenchError("ffmpeg left no log");
+    static const QRegularExpression decoded(R"(Input stream #(\d+):\d+ \(video\): .*; (\d+) frames decoded)");
+    QHash<int, qint64> frames;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        if (line.contains("[error]") || line.contains("[fatal]"))
+            throw BenchError("ffmpeg failed: " + line.toStdString());
+        if (const QRegularExpressionMatch match = decoded.match(QString::fromUtf8(line)); match.hasMatch())
+            frames.insert(match.captured(1).toInt(), match.captured(2).toLongLong());
+    }
+    if (frames.size() != streams)
+        throw BenchError(QString("ffmpeg told of %1 streams decoded").arg(frames.size()).toStdString());
+    const auto [fewest, most] = std::ranges::minmax(frames.values());
+    // The inputs are opened one after the other, within a few seconds.
+    if (fewest < most - 2 * StandIns::FPS)
+        throw BenchError(QString("ffmpeg decoded %1 streams, from %2 to %3 frames each")
+                             .arg(frames.size())
+                             .arg(fewest)
+                             .arg(most)
+                             .toStdString());
 }
 
 void waitForWall(RunningClient& client, int cells) {
@@ -147,19 +279,8 @@ WallCost measureWallCost(Lesson& lesson, const Pace& pace) {
     waitForWall(client, WALL);
 
     const std::unique_ptr<Program> reference = startReference(lesson, standIns.streamNames(), pace.referenceThreads);
-    if (!waitFor([&] { return referenceFrames(lesson) > 0 || !reference->isRunning(); }, 120s) ||
-        !reference->isRunning())
-        throw BenchError("ffmpeg made no mosaic; see " + lesson.path("reference.log").toStdString());
-    // ffmpeg opens its inputs one after the other, so the first ones have piled up meanwhile; it is measured once it
-    // keeps pace with the streams, no faster.
-    for (qint64 before = referenceFrames(lesson);;) {
-        pause(1s);
-        const qint64 after = referenceFrames(lesson);
-        if (after - std::exchange(before, after) <= StandIns::FPS + 1)
-            break;
-        if (!reference->isRunning())
-            throw BenchError("ffmpeg stopped; see " + lesson.path("reference.log").toStdString());
-    }
+    Mosaic mosaic(lesson);
+    awaitSteadyReference(lesson, client, *reference, mosaic);
 
     WallCost cost;
     for (int run = 0; run < pace.repeats; ++run) {
@@ -167,8 +288,13 @@ WallCost measureWallCost(Lesson& lesson, const Pace& pace) {
             standIns.seat(QString::number(WALL));
             waitForWall(client, WALL);
         }
-        pause(Milliseconds(pace.warmUpMs));
-        const Window wall = measureWindow(client, reference.get(), pace);
+        mosaic.follow(Milliseconds(pace.warmUpMs));
+        const Window wall = measureWindow(client, reference.get(), mosaic, pace);
+        if (!keepsPace(wall.referencePace))
+            throw BenchError(QString("ffmpeg made %1 mosaic frames for each frame of a stream")
+                                 .arg(wall.referencePace)
+                                 .toStdString());
+        cost.referencePace.add(wall.referencePace);
         if (run == 0)
             lesson.savePicture(lesson.path("wall.png"));
         cost.clientCores.add(wall.clientSeconds / wall.seconds);
@@ -186,12 +312,13 @@ WallCost measureWallCost(Lesson& lesson, const Pace& pace) {
         cost.rssRatio.add(double(clientUse.peakKiB) / double(referenceUse.peakKiB));
 
         standIns.seat(QString::number(SMALL_WALL));
-        pause(Milliseconds(pace.warmUpMs));
-        const Window small = measureWindow(client, nullptr, pace);
+        mosaic.follow(Milliseconds(pace.warmUpMs));
+        const Window small = measureWindow(client, nullptr, mosaic, pace);
         cost.clientCores9.add(small.clientSeconds / small.seconds);
         cost.costGrowth.add((wall.clientSeconds / wall.seconds / WALL) /
                             (small.clientSeconds / small.seconds / SMALL_WALL));
     }
+    checkReferenceDecodedAll(lesson, *reference, WALL);
     return cost;
 }
 

@@ -13,7 +13,8 @@ struct WallCost {
     Samples framesPainted; ///< Of the frames that the client received in the window, the share it painted.
     Samples costGrowth;    ///< The client's CPU per cell at 45 cells over that at 9.
 
-    Samples clientCores; ///< At 45 cells.
+    Samples referencePace; ///< ffmpeg's mosaic frames over the frames of each stream, per second, in the window.
+    Samples clientCores;   ///< At 45 cells.
     Samples referenceCores;
     Samples clientCores9;
     Samples clientMiB;
