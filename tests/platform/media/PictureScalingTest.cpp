@@ -115,8 +115,8 @@ TEST(PictureScaling, AFrameShowsTheRightPartOfThePictureInItsColoursAtTheSizeAsk
         for (int y = 0; y < frame.height(); y += 3) {
             for (int x = 0; x < frame.width(); x += 3) {
                 const QPointF at = origin + QPointF(x + 0.5, y + 0.5) * ratio;
-                // Near an edge between blocks, filters blend them.
-                const double margin = 3 + 2 * ratio;
+                // Near an edge between blocks, filters blend them; a cut part may be narrowed by a few hundredths.
+                const double margin = 3 + 2 * ratio + 0.02 * row.natural.width();
                 const double intoX = std::fmod(at.x(), block.width());
                 const double intoY = std::fmod(at.y(), block.height());
                 if (intoX < margin || intoX > block.width() - margin || intoY < margin ||

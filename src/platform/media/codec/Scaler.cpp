@@ -75,6 +75,21 @@ void halve(const uint8_t* from, int fromLine, uint8_t* to, int toLine, int width
     }
 }
 
+/// A part a little larger than a halving or two of `size` is narrowed to just that, so that averaging is all the
+/// scaling it needs, at a fraction of the cost. The few hundredths lost at its edges are not missed on a picture that
+/// is cut anyway.
+QRect snapToHalvings(QRect part, QSize size) {
+    if (size.width() % 2 || size.height() % 2)
+        return part;
+    for (int factor = 2; factor <= 8; factor *= 2) {
+        const QSize exact = size * factor;
+        if (part.width() >= exact.width() && part.height() >= exact.height() &&
+            part.width() * 100 <= exact.width() * 104 && part.height() * 100 <= exact.height() * 104)
+            return {part.topLeft() + QPoint(part.width() - exact.width(), part.height() - exact.height()) / 2, exact};
+    }
+    return part;
+}
+
 } // namespace
 
 Scaler::~Scaler() {
@@ -89,8 +104,9 @@ QImage Scaler::toImage(const AVFrame& picture, QSize size, QRect part) {
     part = part.isEmpty() ? all : part & all;
     if (part.isEmpty() || size.isEmpty())
         return {};
+    const QSize even(size.width() + size.width() % 2, size.height());
     // What cannot be cut before scaling is scaled whole, and cut after.
-    const bool cutFirst = part == all || cut(from, part);
+    const bool cutFirst = part == all || cut(from, snapToHalvings(part, even));
     const QSize whole = cutFirst ? size
                                  : QSize(qRound(double(from.size.width()) * size.width() / part.width()),
                                          qRound(double(from.size.height()) * size.height() / part.height()))
@@ -98,8 +114,9 @@ QImage Scaler::toImage(const AVFrame& picture, QSize size, QRect part) {
     const QPoint corner =
         cutFirst ? QPoint() : QPoint((whole.width() - size.width()) / 2, (whole.height() - size.height()) / 2);
     // An odd width of packed colours sends the scaler down a path four times as slow; the one column more is not shown.
-    auto scaled = pooledPicture(m_pool, m_poolSize, {whole.width() + whole.width() % 2, whole.height()});
-    if (!scaled || !scale(reduce(from, whole), *scaled))
+    const QSize made(whole.width() + whole.width() % 2, whole.height());
+    auto scaled = pooledPicture(m_pool, m_poolSize, made);
+    if (!scaled || !scale(reduce(from, made), *scaled))
         return {};
     AVFrame* pixels = scaled.release();
     const auto release = [](void* frame) { AvDelete()(static_cast<AVFrame*>(frame)); };
