@@ -22,7 +22,7 @@ void VideoViewer::attach(VideoSource* source) {
         return;
     m_source = source;
     m_queue = std::make_shared<media::FrameQueue>();
-    m_queue->setSize(m_size, m_mode);
+    m_queue->setSize(m_size, m_mode, m_bounds);
     source->addUser();
     source->feed()->presenter().add(this);
     source->feed()->addQueue(m_queue);
@@ -45,13 +45,14 @@ void VideoViewer::clear() {
         show({}, {});
 }
 
-void VideoViewer::setSize(QSize size, Qt::AspectRatioMode mode) {
-    if (size == m_size && mode == m_mode)
+void VideoViewer::setSize(QSize size, Qt::AspectRatioMode mode, QSize bounds) {
+    if (size == m_size && mode == m_mode && bounds == m_bounds)
         return;
     m_size = size;
     m_mode = mode;
+    m_bounds = bounds;
     if (m_source) {
-        m_queue->setSize(size, mode);
+        m_queue->setSize(size, mode, bounds);
         m_source->feed()->refresh();
     }
 }

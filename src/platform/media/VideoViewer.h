@@ -29,8 +29,9 @@ public:
     /// Forgets the last frame.
     void clear();
 
-    /// The size wanted, in device pixels. An empty size, as at first, gives frames at their natural size.
-    void setSize(QSize size, Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio);
+    /// The size wanted, in device pixels. An empty size, as at first, gives frames at their natural size. Frames are
+    /// cut to `bounds`, if given, around their middle: what a holder would not show anyway.
+    void setSize(QSize size, Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio, QSize bounds = {});
 
     /// The frame to paint (Format_RGB32), or a null image; taking it counts it as shown. Just after setSize() it
     /// still has the former size.
@@ -55,6 +56,7 @@ private:
     std::shared_ptr<media::FrameQueue> m_queue;
     QSize m_size;
     Qt::AspectRatioMode m_mode = Qt::IgnoreAspectRatio;
+    QSize m_bounds;
     QImage m_frame;
     QSize m_naturalSize;
     quint64 m_frameSerial = 0;

@@ -71,9 +71,9 @@ bool VideoSurface::isCompact() const {
 }
 
 void VideoSurface::setVideoSize() {
-    // A camera that is not 4:3 is cropped to that area, never squeezed.
-    const QSize area = VideoView::videoArea(size() * devicePixelRatioF()).size();
-    m_view.picture().setSize(area, Qt::KeepAspectRatioByExpanding);
+    // A camera that is not 4:3 is cropped to that area, never squeezed; what overflows the tile is not even made.
+    const QSize tile = size() * devicePixelRatioF();
+    m_view.picture().setSize(VideoView::videoArea(tile).size(), Qt::KeepAspectRatioByExpanding, tile);
     m_renderedPlate = {};
 }
 

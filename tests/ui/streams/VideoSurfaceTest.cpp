@@ -25,18 +25,18 @@ protected:
     VideoSurface surface{*view, core.lang};
 };
 
-TEST_F(Tile, CopiesAFrameThatAlreadyFillsItAndRoundsTheCorners) {
+TEST_F(Tile, CopiesAFrameMadeToFillItAndRoundsTheCorners) {
     surface.setCorners(8, Qt::magenta);
     view->playVideo(true);
     ASSERT_TRUE(waitUntil([&] { return view->picture().hasFrame(); }));
 
-    // In the screen's own pixels: the frame is made at the tile's size in them.
+    // In the screen's own pixels: the frame is made at the tile's size in them, of the middle of the 4:3 picture.
     const QImage frame = view->picture().frame();
     const QImage painted = surface.grab().toImage().convertToFormat(frame.format());
     const int scale = qRound(painted.devicePixelRatio());
-    ASSERT_EQ(frame.size(), QSize(400, 300) * scale);
+    ASSERT_EQ(frame.size(), QSize(400, 200) * scale);
     EXPECT_EQ(painted.copy(0, 10 * scale, 400 * scale, 150 * scale),
-              frame.copy(0, 60 * scale, 400 * scale, 150 * scale));
+              frame.copy(0, 10 * scale, 400 * scale, 150 * scale));
     const QSize pixels = QSize(400, 200) * scale;
     for (const QPoint corner : {QPoint(0, 0), QPoint(pixels.width() - 1, 0), QPoint(0, pixels.height() - 1),
                                 QPoint(pixels.width() - 1, pixels.height() - 1)})

@@ -6,6 +6,12 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+
 namespace parlobox::media {
 
 namespace {
@@ -37,6 +43,53 @@ AvPtr<AVFrame> pooledPicture(AVBufferPool*& pool, QSize& poolSize, QSize size) {
     return picture;
 }
 
+/// The planar formats whose colour planes have half the width and height of the brightness, one byte a sample.
+bool isHalfChroma(int format) {
+    return format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P || format == AV_PIX_FMT_YUVA420P;
+}
+
+/// Each sample of `to` is the rounded mean of a square of four of `from`; `width` and `height` are those of `to`.
+void halve(const uint8_t* from, int fromLine, uint8_t* to, int toLine, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* upper = from + ptrdiff_t(2 * y) * fromLine;
+        const uint8_t* lower = upper + fromLine;
+        uint8_t* out = to + ptrdiff_t(y) * toLine;
+        int x = 0;
+#ifdef __SSE2__
+        const __m128i low = _mm_set1_epi16(0x00FF);
+        const __m128i two = _mm_set1_epi16(2);
+        // Sums of neighbours along a row, for 16 samples of `to` from 32 of `row`.
+        const auto pairs = [&](const uint8_t* row, int offset) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * x + offset));
+            return _mm_add_epi16(_mm_and_si128(bytes, low), _mm_srli_epi16(bytes, 8));
+        };
+        for (; x + 16 <= width; x += 16) {
+            const __m128i first = _mm_add_epi16(_mm_add_epi16(pairs(upper, 0), pairs(lower, 0)), two);
+            const __m128i second = _mm_add_epi16(_mm_add_epi16(pairs(upper, 16), pairs(lower, 16)), two);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                             _mm_packus_epi16(_mm_srli_epi16(first, 2), _mm_srli_epi16(second, 2)));
+        }
+#endif
+        for (; x < width; ++x)
+            out[x] = uint8_t((upper[2 * x] + upper[2 * x + 1] + lower[2 * x] + lower[2 * x + 1] + 2) >> 2);
+    }
+}
+
+/// A part a little larger than a halving or two of `size` is narrowed to just that, so that averaging is all the
+/// scaling it needs, at a fraction of the cost. The few hundredths lost at its edges are not missed on a picture that
+/// is cut anyway.
+QRect snapToHalvings(QRect part, QSize size) {
+    if (size.width() % 2 || size.height() % 2)
+        return part;
+    for (int factor = 2; factor <= 8; factor *= 2) {
+        const QSize exact = size * factor;
+        if (part.width() >= exact.width() && part.height() >= exact.height() &&
+            part.width() * 100 <= exact.width() * 104 && part.height() * 100 <= exact.height() * 104)
+            return {part.topLeft() + QPoint(part.width() - exact.width(), part.height() - exact.height()) / 2, exact};
+    }
+    return part;
+}
+
 } // namespace
 
 Scaler::~Scaler() {
@@ -45,19 +98,38 @@ Scaler::~Scaler() {
     av_buffer_pool_uninit(&m_pool);
 }
 
-QImage Scaler::toImage(const AVFrame& picture, QSize size) {
-    auto scaled = pooledPicture(m_pool, m_poolSize, size);
-    if (!scaled || !scale(picture, *scaled))
+QImage Scaler::toImage(const AVFrame& picture, QSize size, QRect part) {
+    Planes from = planesOf(picture);
+    const QRect all(QPoint(), from.size);
+    part = part.isEmpty() ? all : part & all;
+    if (part.isEmpty() || size.isEmpty())
+        return {};
+    const QSize even(size.width() + size.width() % 2, size.height());
+    // What cannot be cut before scaling is scaled whole, and cut after.
+    const bool cutFirst = part == all || cut(from, snapToHalvings(part, even));
+    const QSize whole = cutFirst ? size
+                                 : QSize(qRound(double(from.size.width()) * size.width() / part.width()),
+                                         qRound(double(from.size.height()) * size.height() / part.height()))
+                                       .expandedTo(size);
+    const QPoint corner =
+        cutFirst ? QPoint() : QPoint((whole.width() - size.width()) / 2, (whole.height() - size.height()) / 2);
+    // An odd width of packed colours sends the scaler down a path four times as slow; the one column more is not shown.
+    const QSize made(whole.width() + whole.width() % 2, whole.height());
+    auto scaled = pooledPicture(m_pool, m_poolSize, made);
+    if (!scaled || !scale(reduce(from, made), *scaled))
         return {};
     AVFrame* pixels = scaled.release();
     const auto release = [](void* frame) { AvDelete()(static_cast<AVFrame*>(frame)); };
-    return {pixels->data[0], size.width(), size.height(), pixels->linesize[0], QImage::Format_RGB32, release, pixels};
+    uchar* first = pixels->data[0] + ptrdiff_t(corner.y()) * pixels->linesize[0] + 4 * corner.x();
+    return {first, size.width(), size.height(), pixels->linesize[0], QImage::Format_RGB32, release, pixels};
 }
 
 RawPicture Scaler::toCapture(AVFrame& picture, QSize size) {
     cropToShape(picture, size);
     auto scaled = makePicture(size, AV_PIX_FMT_YUV420P);
-    return scaled && scale(picture, *scaled) ? std::move(scaled) : nullptr;
+    if (!scaled)
+        return nullptr;
+    return scale(planesOf(picture), *scaled) ? std::move(scaled) : nullptr;
 }
 
 RawPicture Scaler::toCapture(const QImage& image, QSize size) {
@@ -70,15 +142,67 @@ RawPicture Scaler::toCapture(const QImage& image, QSize size) {
     return toCapture(*picture, size);
 }
 
-bool Scaler::scale(const AVFrame& from, AVFrame& to) {
+Scaler::Planes Scaler::planesOf(const AVFrame& picture) {
+    Planes planes;
+    std::copy_n(picture.data, 4, planes.data);
+    std::copy_n(picture.linesize, 4, planes.linesize);
+    planes.size = sizeOf(picture);
+    planes.format = picture.format;
+    return planes;
+}
+
+bool Scaler::cut(Planes& planes, QRect part) {
+    if (!isHalfChroma(planes.format))
+        return false;
+    // Even corners keep the colour planes in step with the brightness.
+    const QPoint corner(part.left() & ~1, part.top() & ~1);
+    for (int plane = 0; plane < 3; ++plane) {
+        const int shift = plane == 0 ? 0 : 1;
+        planes.data[plane] += ptrdiff_t(corner.y() >> shift) * planes.linesize[plane] + (corner.x() >> shift);
+    }
+    planes.size = part.size().boundedTo(planes.size - QSize(corner.x(), corner.y()));
+    return true;
+}
+
+Scaler::Planes Scaler::reduce(const Planes& from, QSize size) {
+    // Halving by averaging costs a fraction of what the scaler spends on the same pixels, and looks as clean.
+    Planes reduced = from;
+    if (!isHalfChroma(from.format))
+        return reduced;
+    for (int round = 0; reduced.size.width() >= std::max(2 * size.width(), 4) &&
+                        reduced.size.height() >= std::max(2 * size.height(), 4);
+         ++round) {
+        // Whole squares of the colour planes too, at the cost of a column or a row at the edge.
+        const QSize half(reduced.size.width() / 4 * 2, reduced.size.height() / 4 * 2);
+        const int lines[3] = {FFALIGN(half.width(), 32), FFALIGN(half.width() / 2, 32), FFALIGN(half.width() / 2, 32)};
+        const ptrdiff_t offsets[3] = {0, ptrdiff_t(lines[0]) * half.height(),
+                                      ptrdiff_t(lines[0]) * half.height() + ptrdiff_t(lines[1]) * half.height() / 2};
+        // The scaler may read a vector past the last sample.
+        std::vector<uint8_t>& memory = m_reduced[round % 2];
+        memory.resize(std::max(memory.size(), size_t(offsets[2] + ptrdiff_t(lines[2]) * half.height() / 2 + 64)));
+        for (int plane = 0; plane < 3; ++plane) {
+            const int shift = plane == 0 ? 0 : 1;
+            halve(reduced.data[plane], reduced.linesize[plane], memory.data() + offsets[plane], lines[plane],
+                  half.width() >> shift, half.height() >> shift);
+            reduced.data[plane] = memory.data() + offsets[plane];
+            reduced.linesize[plane] = lines[plane];
+        }
+        reduced.data[3] = nullptr;
+        reduced.linesize[3] = 0;
+        reduced.size = half;
+    }
+    return reduced;
+}
+
+bool Scaler::scale(const Planes& from, AVFrame& to) {
     // Transparency would leave holes in a tile that is painted as opaque.
     const int format = from.format == AV_PIX_FMT_YUVA420P ? AV_PIX_FMT_YUV420P : from.format;
     // Averaging areas is both quicker and cleaner than interpolating where a picture shrinks, as on a wall.
-    const bool shrinks = to.width < from.width && to.height < from.height;
-    m_context = sws_getCachedContext(m_context, from.width, from.height, static_cast<AVPixelFormat>(format), to.width,
-                                     to.height, static_cast<AVPixelFormat>(to.format),
-                                     shrinks ? SWS_AREA : SWS_BILINEAR, nullptr, nullptr, nullptr);
-    return m_context && sws_scale(m_context, from.data, from.linesize, 0, from.height, to.data, to.linesize) > 0;
+    const bool shrinks = to.width < from.size.width() && to.height < from.size.height();
+    m_context = sws_getCachedContext(
+        m_context, from.size.width(), from.size.height(), static_cast<AVPixelFormat>(format), to.width, to.height,
+        static_cast<AVPixelFormat>(to.format), shrinks ? SWS_AREA : SWS_BILINEAR, nullptr, nullptr, nullptr);
+    return m_context && sws_scale(m_context, from.data, from.linesize, 0, from.size.height(), to.data, to.linesize) > 0;
 }
 
 } // namespace parlobox::media

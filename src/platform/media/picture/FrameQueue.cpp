@@ -2,6 +2,7 @@
 
 #include "platform/media/codec/Av.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace parlobox::media {
@@ -11,15 +12,29 @@ namespace {
 constexpr QSize MAX_SIZE{8192, 8192};
 } // namespace
 
-void FrameQueue::setSize(QSize size, Qt::AspectRatioMode mode) {
+void FrameQueue::setSize(QSize size, Qt::AspectRatioMode mode, QSize bounds) {
     const std::lock_guard lock(m_mutex);
     m_size = size;
     m_mode = mode;
+    m_bounds = bounds;
 }
 
 QSize FrameQueue::sizeFor(QSize naturalSize) {
     const std::lock_guard lock(m_mutex);
     return m_size.isEmpty() ? naturalSize : naturalSize.scaled(m_size, m_mode).expandedTo({1, 1}).boundedTo(MAX_SIZE);
+}
+
+std::pair<QSize, QRect> FrameQueue::shapeFor(QSize naturalSize) {
+    const QSize scaled = sizeFor(naturalSize);
+    const std::unique_lock lock(m_mutex);
+    const QSize shown = m_bounds.isEmpty() ? scaled : scaled.boundedTo(m_bounds);
+    if (shown == scaled)
+        return {scaled, QRect()};
+    // What is cut off would be scaled in vain.
+    const QSize part(std::max(1, int(qint64(naturalSize.width()) * shown.width() / scaled.width())),
+                     std::max(1, int(qint64(naturalSize.height()) * shown.height() / scaled.height())));
+    return {shown,
+            QRect(QPoint((naturalSize.width() - part.width()) / 2, (naturalSize.height() - part.height()) / 2), part)};
 }
 
 bool FrameQueue::showsSmaller(QSize naturalSize) {
@@ -28,10 +43,10 @@ bool FrameQueue::showsSmaller(QSize naturalSize) {
 }
 
 quint64 FrameQueue::push(const AVFrame& picture, quint64 serial) {
-    const QSize size = sizeFor(sizeOf(picture));
+    const auto [size, part] = shapeFor(sizeOf(picture));
     if (std::exchange(m_lastPushed, {serial, size}) == std::pair(serial, size))
         return 0;
-    QImage image = m_scaler.toImage(picture, size);
+    QImage image = m_scaler.toImage(picture, size, part);
     if (image.isNull())
         return serial;
 

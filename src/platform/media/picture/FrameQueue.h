@@ -25,7 +25,9 @@ public:
         qint64 timestamp = 0;
     };
 
-    void setSize(QSize size, Qt::AspectRatioMode mode);
+    /// Frames are scaled to `size` by `mode`; where they come out larger than `bounds`, if given, only their middle
+    /// that fits is made.
+    void setSize(QSize size, Qt::AspectRatioMode mode, QSize bounds = {});
     /// Adds the picture, unless the last one added was the same at the same size. Returns the serial of the frame that
     /// had to make room, or 0. One thread at a time.
     quint64 push(const AVFrame& picture, quint64 serial);
@@ -34,10 +36,14 @@ public:
     bool showsSmaller(QSize naturalSize);
 
 private:
+    /// The size that a frame is scaled to, before it is cut to the bounds.
     QSize sizeFor(QSize naturalSize);
+    /// The size of the frame that is made, and the part of the picture it is made of.
+    std::pair<QSize, QRect> shapeFor(QSize naturalSize);
 
     std::mutex m_mutex;
     QSize m_size;
+    QSize m_bounds;
     Qt::AspectRatioMode m_mode = Qt::IgnoreAspectRatio;
     std::deque<Frame> m_frames;
 
