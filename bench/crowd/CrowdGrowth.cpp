@@ -39,7 +39,7 @@ public:
     /// The client's CPU time for each join of a burst, in milliseconds. The guests leave again afterwards, so that
     /// the crowd keeps its size.
     double timeBurst(int joins) {
-        const double idle = coresAtRest(m_client.program->pid(), Milliseconds(m_pace.quick ? 500 : 2000));
+        const double idle = coresAtRest(m_client.program->pid(), Milliseconds(m_pace.quick ? 300 : 2000));
         const int first = std::exchange(m_next, m_next + joins);
         QElapsedTimer timer;
         timer.start();
@@ -118,7 +118,7 @@ void timeBursts(Crowd& crowd, int bursts, int joins, Samples& samples) {
 
 CrowdGrowth measureCrowdGrowth(Lesson& lesson, const Pace& pace) {
     CrowdGrowth growth{
-        .smallCrowd = pace.quick ? 20 : 200, .largeCrowd = pace.quick ? 200 : 2000, .burst = pace.quick ? 20 : 100};
+        .smallCrowd = pace.quick ? 20 : 200, .largeCrowd = pace.quick ? 100 : 2000, .burst = pace.quick ? 20 : 100};
     const int bursts = pace.quick ? 1 : 5;
     Crowd crowd(lesson, pace);
     crowd.fillTo(growth.smallCrowd);

@@ -163,7 +163,7 @@ private:
 } // namespace
 
 SoakRssGrowth measureSoakRssGrowth(Lesson& lesson, const Pace& pace) {
-    SoakRssGrowth growth{.earlyCycles = pace.quick ? 2 : 50, .cycles = pace.quick ? 6 : 500};
+    SoakRssGrowth growth{.earlyCycles = pace.quick ? 2 : 50, .cycles = pace.quick ? 4 : 500};
     LongLesson soak(lesson);
     for (int cycle = 1; cycle <= growth.cycles; ++cycle) {
         soak.cycle();

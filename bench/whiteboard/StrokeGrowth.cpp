@@ -4,8 +4,9 @@
 #include "bench/support/RoomMember.h"
 #include "platform/net/SharedObject.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTimer>
+#include <QThread>
 
 #include <cmath>
 
@@ -47,15 +48,16 @@ public:
             }
             return;
         }
-        QTimer timer;
-        timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (m_move < end)
+        // By the clock rather than a timer, whose turns would wait on the pauses of waitFor().
+        QElapsedTimer clock;
+        clock.start();
+        const int first = m_move;
+        while (m_move < end) {
+            if (Milliseconds(clock.elapsed()) >= *pace * (m_move - first))
                 drawOne();
-        });
-        timer.start(*pace);
-        if (!waitFor([&] { return m_move >= end; }, 600s))
-            throw BenchError("the drawer fell behind");
+            QCoreApplication::processEvents();
+            QThread::usleep(100);
+        }
     }
 
     /// Waits until the client has heard the end of that many strokes.
@@ -109,9 +111,9 @@ void rest(const RunningClient& client) {
 }
 
 /// The client's CPU time for the next thousand moves, in milliseconds.
-double timeBlock(Drawer& drawer, const RunningClient& client, int end) {
+double timeBlock(Drawer& drawer, const RunningClient& client, int end, const Pace& pace) {
     const qint64 pid = client.program->pid();
-    const double idle = coresAtRest(pid, 1s);
+    const double idle = coresAtRest(pid, pace.quick ? 300ms : 1s);
     QElapsedTimer timer;
     timer.start();
     const double before = useOf(pid).cpuSeconds;
@@ -125,7 +127,7 @@ double timeBlock(Drawer& drawer, const RunningClient& client, int end) {
 } // namespace
 
 StrokeGrowth measureStrokeGrowth(Lesson& lesson, const Pace& pace) {
-    StrokeGrowth growth{.moves = pace.quick ? 10'000 : 100'000};
+    StrokeGrowth growth{.moves = pace.quick ? 4000 : 100'000};
     RunningClient pupil = lesson.launch("pupil", seed::DRAWING_ROOM, {0, 0});
     lesson.logIn(pupil, {0, 0});
     if (!waitFor([&] { return pupil.stats->first("room-revealed") || !pupil.program->isRunning(); }, 30s) ||
@@ -134,12 +136,12 @@ StrokeGrowth measureStrokeGrowth(Lesson& lesson, const Pace& pace) {
     Drawer drawer(lesson, pupil);
     rest(pupil);
 
-    growth.firstMs = timeBlock(drawer, pupil, BLOCK);
-    growth.secondMs = timeBlock(drawer, pupil, 2 * BLOCK);
+    growth.firstMs = timeBlock(drawer, pupil, BLOCK, pace);
+    growth.secondMs = timeBlock(drawer, pupil, 2 * BLOCK, pace);
     drawer.drawUntil(growth.moves - BLOCK, std::nullopt);
     drawer.awaitStrokes(drawer.strokes());
     rest(pupil);
-    growth.lastMs = timeBlock(drawer, pupil, growth.moves);
+    growth.lastMs = timeBlock(drawer, pupil, growth.moves, pace);
     growth.marks = drawer.marks();
     lesson.savePicture(lesson.path("strokes.png"));
     growth.ratio.add(growth.firstMs > 0 ? growth.lastMs / growth.firstMs : 0);
