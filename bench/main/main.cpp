@@ -29,7 +29,7 @@ struct Options {
     Pace pace;
     bool json = false;
     bool quick = false;
-    /// Keeps the folder with the logs and the picture of the wall.
+    /// Keeps the folders with the logs and the pictures of what was measured.
     bool keep = false;
     /// Measures only the keys that start with this, such as "wall" or "startup".
     QString only;
@@ -128,7 +128,7 @@ Options readOptions(const QCoreApplication& application) {
     parser.addOptions(
         {{"json", "Print one JSON object by key."},
          {"quick", "A few seconds for each figure, to see that the benchmark works."},
-         {"keep", "Keep the working folders, with the logs and a picture of the wall."},
+         {"keep", "Keep the working folders, with the logs and pictures of what was measured."},
          {"only", "Measure only the keys that start with this, such as wall or startup.", "prefix"},
          {"reference-threads", "Decoder threads of the reference ffmpeg (default: its own choice).", "n", "0"}});
     parser.process(application);
