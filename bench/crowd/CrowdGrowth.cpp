@@ -1,134 +1,133 @@
 #include "bench/crowd/CrowdGrowth.h"
 
-#include "client/session/RoomEvents.h"
-#include "client/stage/Stage.h"
-#include "tests/support/classroom/Classroom.h"
-#include "ui/room/UIUserList.h"
-#include "ui/session/UIMain.h"
-#include "ui/stage/UIUserPickerWin.h"
+#include "bench/support/Lesson.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-
-#include <algorithm>
 
 namespace parlobox::bench {
 
 namespace {
 
-/// The moderated seminar: its manager picks who is on the wall.
-constexpr char ROOM[] = "202";
-constexpr int WARM_UP = 10;
+/// Where the manager's "Invite" button lies in a window of the lesson's size, in English.
+constexpr QPoint INVITE_BUTTON(674, 742);
 
-/// Lets the views lay out and paint whatever the last message changed.
-void repaint() {
-    for (int pass = 0; pass < 3; ++pass)
-        QApplication::processEvents();
-}
-
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    const auto middle = values.begin() + std::ssize(values) / 2;
-    std::ranges::nth_element(values, middle);
-    return *middle;
-}
-
+/// The manager's client, and the crowd that the server announces to it.
 class Crowd {
 public:
-    Crowd() {
-        m_classroom.roomID = ROOM;
-        m_host = &m_classroom.join("host", {.withWindow = true});
-        m_host->window().resize(1280, 768);
-        // The room is shown a moment after it has been built.
-        m_classroom.advance(std::chrono::seconds(3));
-        m_host->stage.invite();
-        m_template = m_classroom.server.room(ROOM).userRecord(m_host->id()).object();
-        repaint();
+    Crowd(Lesson& lesson, const Pace& pace) : m_lesson(lesson), m_pace(pace) {
+        m_client = lesson.launch(seed::MANAGER, seed::CROWD_ROOM, {0, 0});
+        lesson.logIn(m_client, {0, 0});
+        if (!waitFor([this] { return m_client.stats->first("room-revealed") || !m_client.program->isRunning(); },
+                     30s) ||
+            !m_client.program->isRunning())
+            throw BenchError("the manager's client did not show the room");
+        // The list is on screen from the start; the picker is opened as the manager would.
+        rest();
+        lesson.click(INVITE_BUTTON);
+        rest();
     }
 
-    Participant& host() { return *m_host; }
-    int size() const { return int(m_host->core.model.live.userList.rows().size()); }
-
-    bool listsShown() {
-        const auto* members = m_host->find<UIUserList>();
-        const auto* picker = m_host->find<UIUserPickerWin>();
-        return members && picker &&
-               m_host->stage.picker.items().size() == m_host->core.model.live.userList.rows().size();
-    }
-
-    /// Brings the room to `users`, painting only at the end.
+    /// Brings the room to `users`, the manager included.
     void fillTo(int users) {
-        while (size() < users)
-            arrive(m_next++);
-        repaint();
+        const int first = m_next;
+        for (; m_present < users; ++m_present)
+            announce("onlineNotifyEvent", m_next++);
+        awaitHandled("onlineNotifyEvent", m_next - first);
+        rest();
     }
 
-    /// The time that a join and its repaint take.
-    double timeJoin() {
-        const int guest = m_next++;
+    /// The client's CPU time for each join of a burst, in milliseconds. The guests leave again afterwards, so that
+    /// the crowd keeps its size.
+    double timeBurst(int joins) {
+        const double idle = coresAtRest(m_client.program->pid(), Milliseconds(m_pace.quick ? 300 : 2000));
+        const int first = std::exchange(m_next, m_next + joins);
         QElapsedTimer timer;
         timer.start();
-        arrive(guest);
-        repaint();
-        const double spent = double(timer.nsecsElapsed()) / 1e6;
-        // The guest leaves again, so that the crowd keeps its size.
-        deliver({{"red5Type", LEAVE_NOTIFY_EVENT.name}, {"user", guestRecord(guest)}});
-        repaint();
-        return spent;
+        const double before = useOf(m_client.program->pid()).cpuSeconds;
+        for (int guest = first; guest < first + joins; ++guest)
+            announce("onlineNotifyEvent", guest);
+        awaitHandled("onlineNotifyEvent", joins);
+        rest();
+        const double spent = useOf(m_client.program->pid()).cpuSeconds - before - idle * double(timer.elapsed()) / 1e3;
+        for (int guest = first; guest < first + joins; ++guest)
+            announce("leaveNotifyEvent", guest);
+        awaitHandled("leaveNotifyEvent", joins);
+        rest();
+        return std::max(0.0, spent) * 1e3 / joins;
     }
+
+    void savePicture(const QString& name) { m_lesson.savePicture(m_lesson.path(name)); }
 
 private:
-    /// A member of the audience, listed among the others in an order of its own.
-    Object guestRecord(int guest) const {
-        Object record = m_template;
+    /// A member of the audience, listed among the others in an order of its own, as the server describes him.
+    static Object guestRecord(int guest) {
         const QString number = QString::number(guest);
-        const QString clientID = QString::number((guest * 2654435761U) % 1000000007U);
-        record.set("id", "guest" + number)
-            .set("account", "guest" + number)
-            .set("name", "Guest " + number)
-            .set("userType", "isUser")
-            .set("roomAdmin", 0)
-            .set("visitor", 0)
-            .set("onMic", 0)
-            .set("clientID", clientID);
-        return record;
+        return {{"id", "guest" + number},
+                {"account", "guest" + number},
+                {"name", "Guest " + number},
+                {"userType", "isUser"},
+                {"roomAdmin", 0},
+                {"purviewFlag", 0},
+                {"visitor", 0},
+                {"onMic", 0},
+                {"hasCamera", 1},
+                {"hasMic", 1},
+                {"netType", "LAN-127.0.0.1"},
+                {"uniqueCode", "guest-" + number},
+                {"clientID", QString::number((guest * 2654435761U) % 1000000007U)}};
     }
 
-    void arrive(int guest) { deliver({{"red5Type", ONLINE_NOTIFY_EVENT.name}, {"user", guestRecord(guest)}}); }
+    void announce(const char* type, int guest) {
+        m_lesson.inject(seed::CROWD_ROOM, {{"red5Type", type}, {"user", guestRecord(guest)}});
+    }
 
-    /// As the server's connection hands its messages on.
-    void deliver(Object message) { m_host->core.bus.onRed5EventListener(Value(std::move(message))); }
+    /// Waits until the client has handled that many more messages of the type.
+    void awaitHandled(const QString& type, int count) {
+        const int wanted = (m_handled[type] += count);
+        if (!waitFor([&] { return m_client.stats->count("handled", type) >= wanted; }, 120s))
+            throw BenchError(QString("the client handled %1 of %2 %3")
+                                 .arg(m_client.stats->count("handled", type))
+                                 .arg(wanted)
+                                 .arg(type)
+                                 .toStdString());
+    }
 
-    Classroom m_classroom;
-    Participant* m_host = nullptr;
-    Object m_template;
+    void rest() {
+        if (!settle(m_client.program->pid()))
+            throw BenchError("the manager's client did not come to rest");
+    }
+
+    Lesson& m_lesson;
+    const Pace& m_pace;
+    RunningClient m_client;
+    /// What the client has been sent so far, by type.
+    QHash<QString, int> m_handled;
     int m_next = 0;
+    /// The manager is there from the start.
+    int m_present = 1;
 };
 
-double medianJoin(Crowd& crowd, int joins, bool& shown) {
-
-    for (int join = 0; join < WARM_UP; ++join)
-        crowd.timeJoin();
-    std::vector<double> spent;
-    spent.reserve(joins);
-    for (int join = 0; join < joins; ++join)
-        spent.push_back(crowd.timeJoin());
-    shown = shown && crowd.listsShown();
-    return median(std::move(spent));
+void timeBursts(Crowd& crowd, int bursts, int joins, Samples& samples) {
+    // The first burst at a size pays for what the client lays out once; it is not counted.
+    crowd.timeBurst(joins);
+    for (int burst = 0; burst < bursts; ++burst)
+        samples.add(crowd.timeBurst(joins));
 }
 
 } // namespace
 
-CrowdGrowth measureCrowdGrowth(int smallCrowd, int largeCrowd, int joins) {
-    Crowd crowd;
-    CrowdGrowth result{.smallCrowd = smallCrowd, .largeCrowd = largeCrowd, .joins = joins, .shown = true};
-    crowd.fillTo(smallCrowd);
-    result.smallMs = medianJoin(crowd, joins, result.shown);
-    crowd.fillTo(largeCrowd);
-    result.largeMs = medianJoin(crowd, joins, result.shown);
-    crowd.host().screenshot("crowd");
-    return result;
+CrowdGrowth measureCrowdGrowth(Lesson& lesson, const Pace& pace) {
+    CrowdGrowth growth{
+        .smallCrowd = pace.quick ? 20 : 200, .largeCrowd = pace.quick ? 100 : 2000, .burst = pace.quick ? 20 : 100};
+    const int bursts = pace.quick ? 1 : 5;
+    Crowd crowd(lesson, pace);
+    crowd.fillTo(growth.smallCrowd);
+    timeBursts(crowd, bursts, growth.burst, growth.smallMs);
+    crowd.fillTo(growth.largeCrowd);
+    timeBursts(crowd, bursts, growth.burst, growth.largeMs);
+    crowd.savePicture("crowd.png");
+    growth.ratio.add(growth.smallMs.median() > 0 ? growth.largeMs.median() / growth.smallMs.median() : 0);
+    return growth;
 }
 
 } // namespace parlobox::bench

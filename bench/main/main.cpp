@@ -1,18 +1,18 @@
 // Measures the client against its references and prints each figure beside its target: a table, or with --json one
 // object by key. A missed target is reported, not failed; the exit status says only whether the measuring worked.
 
+#include "bench/crowd/CrowdGrowth.h"
+#include "bench/soak/SoakRssGrowth.h"
 #include "bench/startup/Startup.h"
 #include "bench/support/Lesson.h"
 #include "bench/support/Processes.h"
 #include "bench/wall/WallCost.h"
 #include "bench/whiteboard/StrokeGrowth.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +29,7 @@ struct Options {
     Pace pace;
     bool json = false;
     bool quick = false;
-    /// Keeps the folder with the logs and the picture of the wall.
+    /// Keeps the folders with the logs and the pictures of what was measured.
     bool keep = false;
     /// Measures only the keys that start with this, such as "wall" or "startup".
     QString only;
@@ -81,30 +81,8 @@ std::function<Figures()> inLesson(const Options& options, Figures (*measure)(Les
     };
 }
 
-Samples strokeGrowth(const Options& options) {
-    Samples samples;
-    samples.add(measureStrokeGrowth(options.quick ? 10'000 : 100'000).ratio());
-    return samples;
-}
-
-/// The crowd and the soak measure the whole memory and time of a client in one process, so each runs in a process of
-/// its own, a program of this build that prints "ratio=" on its first line.
-Samples ratioOfProgram(const QString& name, const Options& options) {
-    QProcess program;
-    program.start(builtProgram(name), options.quick ? QStringList{"--quick"} : QStringList{});
-    // The soak's 500 cycles take some minutes.
-    if (!program.waitForFinished(30 * 60 * 1000))
-        throw BenchError(qPrintable(name + " did not finish"));
-    const QString output = QString::fromUtf8(program.readAllStandardOutput());
-    const QRegularExpressionMatch ratio = QRegularExpression(R"(\bratio=([0-9.]+))").match(output);
-    if (program.exitStatus() != QProcess::NormalExit || !ratio.hasMatch())
-        throw BenchError(qPrintable(name + " gave no figure: " + output + program.readAllStandardError()));
-    Samples samples;
-    samples.add(ratio.captured(1).toDouble());
-    return samples;
-}
-
-QString details(Once<WallCost>& wall, Once<Latency>& latency, Once<Startup>& startup) {
+QString details(Once<WallCost>& wall, Once<Latency>& latency, Once<Startup>& startup, Once<CrowdGrowth>& crowd,
+                Once<StrokeGrowth>& strokes, Once<SoakRssGrowth>& soak) {
     // Only the groups that were measured are described.
     QString text;
     if (wall.measured())
@@ -121,23 +99,44 @@ QString details(Once<WallCost>& wall, Once<Latency>& latency, Once<Startup>& sta
     if (startup.measured())
         text += QString("start-up: client %1 ms, empty window %2 ms\n")
                     .arg(startup().clientMs.describe(), startup().windowMs.describe());
+    if (crowd.measured())
+        text += QString("a join and its repaint: %1 ms of client CPU among %2 users, %3 ms among %4; bursts of %5\n")
+                    .arg(crowd().smallMs.describe())
+                    .arg(crowd().smallCrowd)
+                    .arg(crowd().largeMs.describe())
+                    .arg(crowd().largeCrowd)
+                    .arg(crowd().burst);
+    if (strokes.measured())
+        text += QString("a thousand pen moves: %1 ms of client CPU at first, %2 ms next, %3 ms after %4; %5 marks on "
+                        "the page\n")
+                    .arg(strokes().firstMs, 0, 'f', 0)
+                    .arg(strokes().secondMs, 0, 'f', 0)
+                    .arg(strokes().lastMs, 0, 'f', 0)
+                    .arg(strokes().moves - 1000)
+                    .arg(strokes().marks);
+    if (soak.measured()) {
+        QStringList trend;
+        for (const qint64 kiB : soak().trendKiB)
+            trend << QString::number(kiB / 1024);
+        text += QString("resident memory every %1 cycles: %2 MiB\n").arg(soak().earlyCycles).arg(trend.join(' '));
+    }
     return text;
 }
 
-Options readOptions(const QApplication& application) {
+Options readOptions(const QCoreApplication& application) {
     QCommandLineParser parser;
     parser.setApplicationDescription("Measures the Parlobox client beside its references.");
     parser.addHelpOption();
     parser.addOptions(
         {{"json", "Print one JSON object by key."},
          {"quick", "A few seconds for each figure, to see that the benchmark works."},
-         {"keep", "Keep the working folders, with the logs and a picture of the wall."},
+         {"keep", "Keep the working folders, with the logs and pictures of what was measured."},
          {"only", "Measure only the keys that start with this, such as wall or startup.", "prefix"},
          {"reference-threads", "Decoder threads of the reference ffmpeg (default: its own choice).", "n", "0"}});
     parser.process(application);
     Options options{.json = parser.isSet("json"), .quick = parser.isSet("quick"), .keep = parser.isSet("keep")};
     if (options.quick)
-        options.pace = {.warmUpMs = 2000, .windowMs = 3000, .repeats = 1};
+        options.pace = {.warmUpMs = 2000, .windowMs = 3000, .repeats = 1, .quick = true};
     options.only = parser.value("only");
     options.pace.referenceThreads = std::max(0, parser.value("reference-threads").toInt());
     return options;
@@ -146,15 +145,16 @@ Options readOptions(const QApplication& application) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Its own windows are the board's, drawn offscreen; the clients get a display of their own.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QApplication application(argc, argv);
+    // It has no windows of its own; the clients get a display of their own.
+    const QCoreApplication application(argc, argv);
     const Options options = readOptions(application);
 
     Once wall(inLesson(options, &measureWallCost));
     Once latency(inLesson(options, &measureLatency));
     Once startup(inLesson(options, &measureStartup));
+    Once crowd(inLesson(options, &measureCrowdGrowth));
+    Once strokes(inLesson(options, &measureStrokeGrowth));
+    Once soak(inLesson(options, &measureSoakRssGrowth));
     const std::vector<Key> keys{
         {"wall_cpu_ratio", Bound::AtMost, 0.8, [&] { return wall().cpuRatio; }},
         {"wall_rss_ratio", Bound::AtMost, 0.8, [&] { return wall().rssRatio; }},
@@ -162,9 +162,9 @@ int main(int argc, char** argv) {
         {"wall_cost_growth", Bound::AtMost, 1.1, [&] { return wall().costGrowth; }},
         {"latency_p95_frames", Bound::AtMost, 1.5, [&] { return latency().p95Frames; }},
         {"startup_ratio", Bound::AtMost, 2.5, [&] { return startup().ratio; }},
-        {"crowd_growth", Bound::AtMost, 3, [&] { return ratioOfProgram("parlobox-crowd-bench", options); }},
-        {"stroke_growth", Bound::AtMost, 2, [&] { return strokeGrowth(options); }},
-        {"soak_rss_growth", Bound::AtMost, 1.1, [&] { return ratioOfProgram("parlobox-soak-bench", options); }},
+        {"crowd_growth", Bound::AtMost, 3, [&] { return crowd().ratio; }},
+        {"stroke_growth", Bound::AtMost, 2, [&] { return strokes().ratio; }},
+        {"soak_rss_growth", Bound::AtMost, 1.1, [&] { return soak().ratio; }},
     };
 
     std::vector<Result> results;
@@ -192,6 +192,6 @@ int main(int argc, char** argv) {
         std::printf("%-22s %-38s %-12s %s\n", result.key->name, qPrintable(result.samples.describe()),
                     qPrintable(target), result.holds() ? "holds" : "MISSED");
     }
-    std::printf("\n%s", qPrintable(details(wall, latency, startup)));
+    std::printf("\n%s", qPrintable(details(wall, latency, startup, crowd, strokes, soak)));
     return 0;
 }

@@ -1,172 +1,180 @@
 #include "bench/soak/SoakRssGrowth.h"
 
-#include "client/session/Session.h"
-#include "client/stage/Stage.h"
-#include "client/wall/Wall.h"
-#include "client/whiteboard/Whiteboard.h"
-#include "devserver/features/Slides.h"
-#include "tests/support/classroom/Classroom.h"
-#include "ui/session/UIMain.h"
+#include "bench/support/Lesson.h"
+#include "bench/support/RoomMember.h"
+#include "platform/net/SharedObject.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-
-#include <malloc.h>
-#include <unistd.h>
+#include <QRegularExpression>
 
 namespace parlobox::bench {
 
 namespace {
 
-/// Resident memory, once the allocator has given back what it holds free.
-qint64 residentBytes() {
-    malloc_trim(0);
-    QFile statm("/proc/self/statm");
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> pages = statm.readAll().split(' ');
-    return pages.size() > 1 ? pages[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+/// Where the host's "Leave" button lies in a window of the lesson's size, in English.
+constexpr QPoint LEAVE_BUTTON(1218, 26);
+constexpr QPoint WINDOW_MIDDLE(Lesson::WINDOW.width() / 2, Lesson::WINDOW.height() / 2);
+constexpr char BOARD[] = "soWhiteBoard_0";
+constexpr char BOARD_FILE[] = "shareFileData_0";
+constexpr char MEMBER_ID[] = "5";
+constexpr char VIDEO_ID[] = "soak";
+constexpr Milliseconds PAGE_TIME = 300ms;
+
+/// The name that the configuration's rule gives the member's stream.
+QString memberStream() {
+    return Lesson::streamPrefix() + MEMBER_ID + '_' + VIDEO_ID;
 }
 
-int threadCount() {
-    return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+/// The member's camera: a test picture, encoded live as a camera's client would send it, with a key frame often so
+/// that a wall shows it soon.
+std::unique_ptr<Program> startCamera(Lesson& lesson) {
+    return std::make_unique<Program>("ffmpeg",
+                                     QStringList{"-hide_banner",
+                                                 "-loglevel",
+                                                 "error",
+                                                 "-re",
+                                                 "-f",
+                                                 "lavfi",
+                                                 "-i",
+                                                 "testsrc2=size=320x240:rate=15",
+                                                 "-c:v",
+                                                 "libx264",
+                                                 "-preset",
+                                                 "veryfast",
+                                                 "-tune",
+                                                 "zerolatency",
+                                                 "-profile:v",
+                                                 "baseline",
+                                                 "-g",
+                                                 "4",
+                                                 "-b:v",
+                                                 "250k",
+                                                 "-pix_fmt",
+                                                 "yuv420p",
+                                                 "-threads",
+                                                 "1",
+                                                 "-f",
+                                                 "flv",
+                                                 lesson.rtmpUrl() + "/video/" + memberStream()},
+                                     QProcessEnvironment::systemEnvironment(), lesson.path("camera.log"));
 }
 
-qint64 heapInUse() {
-    const struct mallinfo2 heap = mallinfo2();
-    return qint64(heap.uordblks) + qint64(heap.hblkhd);
-}
-
-class Lesson {
+class LongLesson {
 public:
-    Lesson() {
-        m_classroom.roomID = devserver::SLIDES_ROOM;
-        m_host = &m_classroom.join("host", {.withWindow = true});
-        m_host->window().resize(1280, 768);
+    explicit LongLesson(Lesson& lesson)
+        : m_lesson(lesson), m_client(lesson.launch(seed::HOST, seed::SLIDES_ROOM, {0, 0})) {
         enter();
-        // Someone to show on the walls, so that streams are played and stopped with each change.
-        m_guest = &m_classroom.join("ann");
-        m_classroom.advance(std::chrono::seconds(3));
+        m_member = std::make_unique<RoomMember>(lesson, seed::MANAGER, seed::SLIDES_ROOM,
+                                                Object{{"hasCamera", 1}, {"videoID", VIDEO_ID}});
+        m_camera = startCamera(lesson);
+        m_deck = m_member->sharedObject(BOARD).data()[BOARD_FILE].object();
+        if (m_deck["count"].toInt() < 2)
+            throw BenchError("the board holds no document to page through");
     }
 
-    /// One change of each kind; false if one did not take effect.
-    bool cycle() {
-        bool done = turnPage();
-        done &= changeMode(m_host->wall.uiVideoLayoutArea, "4", ROOM_MODE_1);
-        done &= inviteGuest();
-        done &= changeLayout(m_host->wall.uiVideoLayoutArea, "9");
-        done &= changeMode(m_host->wall.uiVideosLayoutArea, "9", ROOM_MODE_2);
-        done &= inviteGuest();
-        done &= changeLayout(m_host->wall.uiVideosLayoutArea, "16");
-        m_host->stage.arrangement.requestTrainMode();
-        done &= shows([&] { return m_host->core.model.room().roomMode() == ROOM_MODE_0; });
-        m_host->session.exit.leaveRoom();
-        done &= shows([&] { return m_host->state() != STATE_VIEW_ROOM; });
-        done &= enter();
-        // The server shares the process: what it and the clients' recorders keep for tests is not the client's.
-        m_classroom.server.journal().clear();
-        for (Participant& participant : m_classroom.participants()) {
-            participant.toasts.clear();
-            participant.systemLines.clear();
-            participant.alerts.clear();
-        }
-        return done;
+    void cycle() {
+        turnPage();
+        changeMode(1, "4");
+        putMemberOnWall("hugUpVideoEvent");
+        changeLayout("changeLayoutEvent", "9");
+        changeMode(2, "9");
+        putMemberOnWall("holdUpVideoEvent");
+        changeLayout("changeVideosLayoutEvent", "16");
+        changeMode(0, "");
+        leave();
+        enter();
     }
 
-    int widgets() { return int(m_host->window().findChildren<QWidget*>().size()); }
-    void screenshot(const QString& name) { m_host->screenshot(name); }
+    qint64 residentKiB() {
+        // Whatever the last change freed or started has its time to end.
+        pause(1s);
+        return useOf(m_client.program->pid()).residentKiB;
+    }
 
 private:
-    bool enter() {
-        m_classroom.login(*m_host, "host");
-        // The room is shown a moment after it has been built.
-        return shows([&] { return m_host->state() == STATE_VIEW_ROOM; });
+    /// The room is shown a moment after it has been built, the first time; after that it is shown at once.
+    void enter() {
+        const int built = m_client.stats->count("handled", "loadRoomDataEvent");
+        if (built == 0)
+            m_lesson.logIn(m_client, {0, 0});
+        else
+            m_lesson.pressKey("Return", WINDOW_MIDDLE);
+        await("handled", "loadRoomDataEvent", built + 1);
+        await("room-revealed", {}, 1);
     }
 
-    bool turnPage() {
-        const SOFilePtr file = m_host->whiteboard.pages.currentSOFile();
-        if (!file || file->count < 2)
-            return false;
-        const int next = int(file->currentCount) % file->count + 1;
-        m_host->whiteboard.pages.changePage(next);
-        return shows([&] {
-            const SOFilePtr turned = m_host->whiteboard.pages.currentSOFile();
-            return turned && turned->currentCount == next;
-        });
+    void leave() {
+        const int left = m_client.stats->count("screen", "parlobox::UILogin");
+        m_lesson.click(LEAVE_BUTTON);
+        await("screen", "parlobox::UILogin", left + 1);
     }
 
-    bool changeMode(WallArea& area, const QString& layout, double roomMode) {
-        area.setLayout(layout);
-        return shows([&] { return m_host->core.model.room().roomMode() == roomMode; });
+    /// As a presenter's client sends it: the document's record with the page and its picture's address.
+    void turnPage() {
+        const int count = m_deck["count"].toInt();
+        const int page = m_deck["currentCount"].toInt() % count + 1;
+        QString path = m_deck["filePath"].toString();
+        path.replace(QRegularExpression("_\\d+\\.png$"), QString("_%1.png").arg(page));
+        m_deck.set("currentCount", page).set("filePath", path);
+        m_member->sharedObject(BOARD).set(BOARD_FILE, m_deck);
+        // The client fetches the page's picture from the server; nothing of it is noted, so it is given the time that
+        // a user would look at it.
+        pause(PAGE_TIME);
     }
 
-    /// Puts the guest on the wall through the picker, as a manager would; a guest whom the mode change kept there is
-    /// taken off first.
-    bool inviteGuest() {
-        m_host->stage.invite();
-        bool done = !guestShown() || (pickGuest() && !guestShown());
-        done &= pickGuest() && guestShown();
-        m_host->stage.picker.close();
-        return done;
+    void changeMode(int roomMode, const QString& layout) {
+        Object message{{"red5Type", "changeModeEvent"}, {"roomMode", roomMode}};
+        if (!layout.isEmpty())
+            message.set("layout", layout);
+        send(message);
     }
 
-    bool pickGuest() {
-        UserPicker& picker = m_host->stage.picker;
-        const auto& items = picker.items();
-        const auto guest =
-            std::ranges::find_if(items, [this](const PollingItem& item) { return item.user->id() == m_guest->id(); });
-        if (guest == items.end())
-            return false;
-        picker.pick(int(guest - items.begin()));
-        return shows([] { return true; });
+    void changeLayout(const QString& type, const QString& layout) { send({{"red5Type", type}, {"layout", layout}}); }
+
+    /// And waits until the client paints his picture, so that each wall plays his stream for real.
+    void putMemberOnWall(const QString& type) {
+        const int painted = m_client.stats->count("paint", memberStream());
+        send({{"red5Type", type}, {"user", Object{{"id", MEMBER_ID}}}, {"userID", MEMBER_ID}});
+        await("paint", memberStream(), painted + 1);
     }
 
-    bool guestShown() const {
-        const WallArea* area = m_host->wall.currentArea();
-        return area && area->checkExistVideoUser(m_guest->id());
+    /// Raises the message as the host's client would send it, and waits until the client has handled it.
+    void send(Object message) {
+        const QString type = message["red5Type"].toString();
+        const int handled = m_client.stats->count("handled", type);
+        message.set("operatorID", seed::HOST_ID).set("operatorType", "isServer");
+        m_lesson.inject(seed::SLIDES_ROOM, message);
+        await("handled", type, handled + 1);
     }
 
-    bool changeLayout(WallArea& area, const QString& layout) {
-        area.setLayout(layout);
-        return shows([&] { return area.layoutKey() == layout; });
+    void await(const QString& event, const QString& value, int count) {
+        StatsLog& stats = *m_client.stats;
+        if (!waitFor([&] { return stats.count(event, value) >= count || !m_client.program->isRunning(); }, 60s) ||
+            !m_client.program->isRunning())
+            throw BenchError(("the host's client noted no " + event + ' ' + value).toStdString());
     }
 
-    /// Lets the change reach the server and come back, runs the steps that follow it, and paints the window.
-    bool shows(const std::function<bool()>& done) {
-        m_classroom.advance(std::chrono::seconds(3));
-        for (int pass = 0; pass < 3; ++pass)
-            QApplication::processEvents();
-        return done();
-    }
-
-    Classroom m_classroom;
-    Participant* m_host = nullptr;
-    Participant* m_guest = nullptr;
+    Lesson& m_lesson;
+    RunningClient m_client;
+    std::unique_ptr<RoomMember> m_member;
+    std::unique_ptr<Program> m_camera;
+    Object m_deck;
 };
 
 } // namespace
 
-SoakRssGrowth measureSoakRssGrowth(int earlyCycles, int cycles) {
-    Lesson lesson;
-    SoakRssGrowth result{.earlyCycles = earlyCycles, .cycles = cycles, .completed = true};
-    for (int cycle = 1; cycle <= cycles; ++cycle) {
-        result.completed &= lesson.cycle();
-        if (cycle % earlyCycles == 0)
-            result.rssTrend.push_back(residentBytes());
-        if (cycle == earlyCycles) {
-            result.rssEarly = residentBytes();
-            result.heapEarly = heapInUse();
-            result.widgetsEarly = lesson.widgets();
-            result.threadsEarly = threadCount();
-        }
+SoakRssGrowth measureSoakRssGrowth(Lesson& lesson, const Pace& pace) {
+    SoakRssGrowth growth{.earlyCycles = pace.quick ? 2 : 50, .cycles = pace.quick ? 4 : 500};
+    LongLesson soak(lesson);
+    for (int cycle = 1; cycle <= growth.cycles; ++cycle) {
+        soak.cycle();
+        if (cycle % growth.earlyCycles == 0)
+            growth.trendKiB.push_back(soak.residentKiB());
     }
-    result.rssLate = residentBytes();
-    result.heapLate = heapInUse();
-    result.widgetsLate = lesson.widgets();
-    result.threadsLate = threadCount();
-    lesson.screenshot("soak");
-    return result;
+    growth.earlyKiB = growth.trendKiB.front();
+    growth.lateKiB = growth.trendKiB.back();
+    lesson.savePicture(lesson.path("soak.png"));
+    growth.ratio.add(double(growth.lateKiB) / double(growth.earlyKiB));
+    return growth;
 }
 
 } // namespace parlobox::bench

@@ -26,13 +26,22 @@ QString standInID(int index) {
 
 namespace {
 
-QJsonObject account(const QString& id, const QString& name) {
-    return {{"id", id}, {"account", name}, {"name", name}, {"password", PASSWORD}};
+QJsonObject account(const QString& id, const QString& name, const QJsonObject& role = {}) {
+    QJsonObject record{{"id", id}, {"account", name}, {"name", name}, {"password", PASSWORD}};
+    for (auto field = role.begin(); field != role.end(); ++field)
+        record.insert(field.key(), field.value());
+    return record;
 }
 
-/// A Venue room whose wall holds all the stand-ins, and a Discuss room for one speaker and one listener.
+/// A Venue room whose wall holds all the stand-ins, a Discuss room for one speaker and one listener, and rooms for a
+/// crowd, a drawing and a long lesson of changes.
 QByteArray json() {
-    QJsonArray accounts{account("1", "viewer"), account("2", "speaker"), account("3", "listener")};
+    QJsonArray accounts{account("1", "viewer"),
+                        account("2", "speaker"),
+                        account("3", "listener"),
+                        account(HOST_ID, HOST, {{"userType", "isServer"}}),
+                        account("5", MANAGER, {{"roomAdmin", 1}}),
+                        account("6", "pupil")};
     for (int index = 0; index < STAND_INS; ++index)
         accounts.append(account(standInID(index), standInAccount(index)));
     const QJsonArray rooms{
@@ -44,6 +53,13 @@ QByteArray json() {
                     {"videosLayout", "45"},
                     {"settings", QJsonObject{{"maxVideosLayout", 45}}}},
         QJsonObject{{"id", LATENCY_ROOM}, {"roomName", "Latency"}, {"roomMode", 1}, {"autoMic", 1}},
+        QJsonObject{{"id", CROWD_ROOM}, {"roomName", "Crowd"}, {"roomMode", 1}, {"autoMic", 0}, {"roomMaxUsers", 5000}},
+        QJsonObject{{"id", DRAWING_ROOM}, {"roomName", "Drawing"}, {"roomMode", 0}, {"autoMic", 0}},
+        QJsonObject{{"id", SLIDES_ROOM},
+                    {"roomName", "Slides"},
+                    {"roomMode", 0},
+                    {"autoMic", 0},
+                    {"settings", QJsonObject{{"maxVideosLayout", 45}}}},
     };
     return QJsonDocument(QJsonObject{{"rooms", rooms}, {"accounts", accounts}}).toJson();
 }
@@ -188,6 +204,14 @@ void Lesson::logIn(RunningClient& client, QPoint place) {
     runTool("xdotool", {"mousemove", QString::number(middle.x()), QString::number(middle.y())}, environment);
     runTool("xdotool", {"type", "--delay", "20", seed::PASSWORD}, environment);
     runTool("xdotool", {"key", "Return"}, environment);
+}
+
+void Lesson::click(QPoint at) {
+    runTool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}, environment());
+}
+
+void Lesson::pressKey(const QString& key, QPoint at) {
+    runTool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "key", key}, environment());
 }
 
 void Lesson::savePicture(const QString& file) {

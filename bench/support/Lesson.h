@@ -23,6 +23,16 @@ struct RunningClient {
 namespace seed {
 inline constexpr char WALL_ROOM[] = "1";
 inline constexpr char LATENCY_ROOM[] = "2";
+/// A Discuss room whose manager picks who is on the wall, for a crowd.
+inline constexpr char CROWD_ROOM[] = "3";
+/// A lecture whose board holds a drawing.
+inline constexpr char DRAWING_ROOM[] = "4";
+/// The lecture whose first board the server fills with its slide deck.
+inline constexpr char SLIDES_ROOM[] = "102";
+/// A room manager, and the host of each room, who draws and presents.
+inline constexpr char MANAGER[] = "manager";
+inline constexpr char HOST[] = "teacher";
+inline constexpr char HOST_ID[] = "4";
 inline constexpr char PASSWORD[] = "bench";
 inline constexpr int STAND_INS = 45;
 /// Stand-in n (from 0) is account "s<n+1>" with the id 101 + n.
@@ -58,6 +68,10 @@ public:
     void logIn(RunningClient& client, QPoint place);
     /// The same environment that clients get, for any other program that needs the display.
     QProcessEnvironment environment() const;
+    /// A click of the left button at that point of the display, and a key pressed with the pointer there, as a user
+    /// would; the keyboard follows the pointer, as there is no window manager.
+    void click(QPoint at);
+    void pressKey(const QString& key, QPoint at);
     /// Saves a picture of the display, for looking at what was measured.
     void savePicture(const QString& file);
 

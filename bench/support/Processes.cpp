@@ -76,8 +76,33 @@ ProcessUse useOf(qint64 pid) {
     for (const QByteArray& entry : status.readAll().split('\n')) {
         if (entry.startsWith("VmHWM:"))
             use.peakKiB = entry.mid(6).trimmed().split(' ').first().toLongLong();
+        else if (entry.startsWith("VmRSS:"))
+            use.residentKiB = entry.mid(6).trimmed().split(' ').first().toLongLong();
     }
     return use;
+}
+
+bool settle(qint64 pid, Milliseconds timeout) {
+    // The kernel counts CPU time in ticks of 10 ms, so a few quiet ticks in a row are the sign.
+    constexpr int QUIET_POLLS = 3;
+    QElapsedTimer timer;
+    timer.start();
+    double last = useOf(pid).cpuSeconds;
+    for (int quiet = 0; quiet < QUIET_POLLS;) {
+        if (timer.elapsed() >= timeout.count())
+            return false;
+        pause(100ms);
+        const double now = useOf(pid).cpuSeconds;
+        quiet = now == last ? quiet + 1 : 0;
+        last = now;
+    }
+    return true;
+}
+
+double coresAtRest(qint64 pid, Milliseconds window) {
+    const double before = useOf(pid).cpuSeconds;
+    pause(window);
+    return (useOf(pid).cpuSeconds - before) * 1e3 / double(window.count());
 }
 
 QString builtProgram(const QString& name) {

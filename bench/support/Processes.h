@@ -45,10 +45,19 @@ struct ProcessUse {
     double cpuSeconds = 0;
     /// The peak of its resident memory.
     qint64 peakKiB = 0;
+    /// Its resident memory now.
+    qint64 residentKiB = 0;
 };
 
 /// Throws when the process is gone.
 ProcessUse useOf(qint64 pid);
+
+/// Waits until the process has used no CPU time for a while, as far as /proc tells it, and says whether it came to
+/// rest within the timeout.
+bool settle(qint64 pid, Milliseconds timeout = 30s);
+
+/// What the process spends over that window, in cores, when nothing is asked of it.
+double coresAtRest(qint64 pid, Milliseconds window);
 
 /// A program of this build, beside this one.
 QString builtProgram(const QString& name);

@@ -28,6 +28,8 @@ struct Pace {
     int warmUpMs = 5000;
     int windowMs = 10'000;
     int repeats = 3;
+    /// Smaller crowds, drawings and lessons, only to show that the measuring works.
+    bool quick = false;
     /// Decoder threads of the reference ffmpeg; 0 leaves the choice to ffmpeg, which takes one for each core.
     int referenceThreads = 0;
 };

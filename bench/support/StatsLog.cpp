@@ -26,4 +26,22 @@ const StatsLog::Line* StatsLog::first(const QString& event) {
     return nullptr;
 }
 
+int StatsLog::count(const QString& event, const QString& value) {
+    const std::vector<Line>& all = lines();
+    for (; m_counted < all.size(); ++m_counted) {
+        const Line& line = all[m_counted];
+        ++m_counts[line.event];
+        if (!line.values.isEmpty())
+            ++m_counts[line.event + ' ' + line.values.first()];
+        m_last[line.event] = m_counted;
+    }
+    return m_counts.value(value.isEmpty() ? event : event + ' ' + value);
+}
+
+const StatsLog::Line* StatsLog::last(const QString& event) {
+    count(event);
+    const auto found = m_last.constFind(event);
+    return found == m_last.cend() ? nullptr : &m_lines[*found];
+}
+
 } // namespace parlobox::bench

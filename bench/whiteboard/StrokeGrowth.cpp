@@ -1,16 +1,12 @@
 #include "bench/whiteboard/StrokeGrowth.h"
 
-#include "client/core/Core.h"
-#include "client/whiteboard/IDraw.h"
-#include "client/whiteboard/Whiteboard.h"
-#include "platform/system/Clock.h"
-#include "ui/whiteboard/UIWhiteBoard.h"
+#include "bench/support/Lesson.h"
+#include "bench/support/RoomMember.h"
+#include "platform/net/SharedObject.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
-
-#include <malloc.h>
+#include <QThread>
 
 #include <cmath>
 
@@ -20,15 +16,14 @@ namespace {
 
 constexpr int BLOCK = 1000;
 constexpr int MOVES_PER_STROKE = 250;
-/// What the allocator may keep for itself after a turn.
-constexpr qint64 HEAP_SLACK = 1 << 20;
-
-qint64 heapInUse() {
-    malloc_trim(0);
-    const struct mallinfo2 heap = mallinfo2();
-    // Large blocks are mapped apart from the heap proper.
-    return qint64(heap.uordblks) + qint64(heap.hblkhd);
-}
+/// The host's pen as the client's own toolbar names it, and its style: size, alpha, colour, fill, fill alpha.
+constexpr char PEN[] = "wbPen";
+const List STYLE{3, 1, 0x2f6be6, 0xffffff, 0};
+/// A measured thousand comes at one move a millisecond, so that each is handled and painted on its own, as a pen's
+/// are; the moves between come as fast as the client takes them.
+constexpr Milliseconds MEASURED_PACE = 1ms;
+/// How many strokes the drawer may be ahead of what the client has heard.
+constexpr int STROKES_AHEAD = 4;
 
 /// A scribble over the page that never repeats itself exactly.
 QPointF pointOf(int move) {
@@ -36,55 +31,121 @@ QPointF pointOf(int move) {
     return {640 + 480 * std::sin(t) * std::cos(t * 0.031), 360 + 300 * std::sin(t * 1.7 + 0.4)};
 }
 
-} // namespace
+class Drawer {
+public:
+    Drawer(Lesson& lesson, RunningClient& watcher)
+        : m_host(lesson, seed::HOST, seed::DRAWING_ROOM),
+          m_board(m_host.sharedObject("soWhiteBoard_0")),
+          m_watcher(watcher) {}
 
-bool StrokeGrowth::holds() const {
-    return marks > 0 && ratio() <= 2 && heapAfterTurn <= heapBefore + HEAP_SLACK;
-}
-
-StrokeGrowth measureStrokeGrowth(int moves) {
-    SystemClock clock;
-    Random random(1);
-    QTemporaryDir stores;
-    Core core(clock, clock, random, stores.path());
-    Whiteboard whiteboard(core);
-    whiteboard.tabs.loadWbTab({"0"});
-    Board& board = *whiteboard.tabs.current();
-    core.model.live.wbControlEnabled = true;
-    whiteboard.toolbar.selectTool(tool::PEN);
-
-    UIWhiteBoard view(board, core.lang);
-    view.resize(1280, 720);
-    view.show();
-    QApplication::processEvents();
-
-    StrokeGrowth result{.moves = moves, .heapBefore = heapInUse()};
-    Strokes& strokes = board.strokes();
-    QElapsedTimer block;
-    for (int move = 0; move < moves; ++move) {
-        if (move % BLOCK == 0)
-            block.start();
-        if (move % MOVES_PER_STROKE == 0)
-            strokes.press(pointOf(move));
-        strokes.move(pointOf(move));
-        if (move % MOVES_PER_STROKE == MOVES_PER_STROKE - 1)
-            strokes.release(pointOf(move));
-        // Each move is painted, as it would be on a screen.
-        QApplication::processEvents();
-        if (move % BLOCK == BLOCK - 1) {
-            const double spent = double(block.nsecsElapsed()) / 1e6;
-            if (move < BLOCK)
-                result.firstMs = spent;
-            result.lastMs = spent;
+    /// Draws moves up to `end`, at the pace given or as fast as the client keeps up.
+    void drawUntil(int end, std::optional<Milliseconds> pace) {
+        if (!pace) {
+            while (m_move < end) {
+                drawOne();
+                if (m_move % MOVES_PER_STROKE == 0)
+                    awaitStrokes(m_strokes - STROKES_AHEAD);
+            }
+            return;
+        }
+        // By the clock rather than a timer, whose turns would wait on the pauses of waitFor().
+        QElapsedTimer clock;
+        clock.start();
+        const int first = m_move;
+        while (m_move < end) {
+            if (Milliseconds(clock.elapsed()) >= *pace * (m_move - first))
+                drawOne();
+            QCoreApplication::processEvents();
+            QThread::usleep(100);
         }
     }
-    result.heapDrawn = heapInUse();
-    result.marks = board.whiteBoardUtil.drawing.entries().size();
 
-    board.openFile({.id = "bench", .fileName = "bench", .count = 2, .currentCount = 2});
-    QApplication::processEvents();
-    result.heapAfterTurn = heapInUse();
-    return result;
+    /// Waits until the client has heard the end of that many strokes.
+    void awaitStrokes(int strokes) {
+        StatsLog& stats = *m_watcher.stats;
+        if (!waitFor([&] { return stats.count("stroke-heard") >= strokes || !m_watcher.program->isRunning(); }, 120s) ||
+            !m_watcher.program->isRunning())
+            throw BenchError(QString("the client heard %1 of %2 strokes")
+                                 .arg(stats.count("stroke-heard"))
+                                 .arg(strokes)
+                                 .toStdString());
+    }
+    int strokes() const { return m_strokes; }
+    /// What the page holds, as the client counted it at the end of the last stroke it heard.
+    int marks() const {
+        const StatsLog::Line* heard = m_watcher.stats->last("stroke-heard");
+        return heard ? heard->values.value(0).toInt() : 0;
+    }
+
+private:
+    void drawOne() {
+        const QPointF point = pointOf(m_move);
+        if (m_move % MOVES_PER_STROKE == 0)
+            m_board.send("onDrawDown", gesture(point, false));
+        m_board.send("onDrawMove", gesture(point, true));
+        if (m_move % MOVES_PER_STROKE == MOVES_PER_STROKE - 1) {
+            m_board.send("onDrawUp", gesture(point, true));
+            ++m_strokes;
+        }
+        ++m_move;
+    }
+
+    /// As the host's client sends it: the tool, who draws and as what, the point, then the style.
+    static List gesture(QPointF point, bool withStyle) {
+        List args{PEN, seed::HOST_ID, "isServer", point.x(), point.y()};
+        if (withStyle)
+            args.insert(args.end(), STYLE.begin(), STYLE.end());
+        return args;
+    }
+
+    RoomMember m_host;
+    SharedObject& m_board;
+    RunningClient& m_watcher;
+    int m_move = 0;
+    int m_strokes = 0;
+};
+
+void rest(const RunningClient& client) {
+    if (!settle(client.program->pid()))
+        throw BenchError("the watching client did not come to rest");
+}
+
+/// The client's CPU time for the next thousand moves, in milliseconds.
+double timeBlock(Drawer& drawer, const RunningClient& client, int end, const Pace& pace) {
+    const qint64 pid = client.program->pid();
+    const double idle = coresAtRest(pid, pace.quick ? 300ms : 1s);
+    QElapsedTimer timer;
+    timer.start();
+    const double before = useOf(pid).cpuSeconds;
+    drawer.drawUntil(end, MEASURED_PACE);
+    drawer.awaitStrokes(drawer.strokes());
+    rest(client);
+    const double spent = useOf(pid).cpuSeconds - before - idle * double(timer.elapsed()) / 1e3;
+    return std::max(0.0, spent) * 1e3;
+}
+
+} // namespace
+
+StrokeGrowth measureStrokeGrowth(Lesson& lesson, const Pace& pace) {
+    StrokeGrowth growth{.moves = pace.quick ? 4000 : 100'000};
+    RunningClient pupil = lesson.launch("pupil", seed::DRAWING_ROOM, {0, 0});
+    lesson.logIn(pupil, {0, 0});
+    if (!waitFor([&] { return pupil.stats->first("room-revealed") || !pupil.program->isRunning(); }, 30s) ||
+        !pupil.program->isRunning())
+        throw BenchError("the pupil's client did not show the room");
+    Drawer drawer(lesson, pupil);
+    rest(pupil);
+
+    growth.firstMs = timeBlock(drawer, pupil, BLOCK, pace);
+    growth.secondMs = timeBlock(drawer, pupil, 2 * BLOCK, pace);
+    drawer.drawUntil(growth.moves - BLOCK, std::nullopt);
+    drawer.awaitStrokes(drawer.strokes());
+    rest(pupil);
+    growth.lastMs = timeBlock(drawer, pupil, growth.moves, pace);
+    growth.marks = drawer.marks();
+    lesson.savePicture(lesson.path("strokes.png"));
+    growth.ratio.add(growth.firstMs > 0 ? growth.lastMs / growth.firstMs : 0);
+    return growth;
 }
 
 } // namespace parlobox::bench

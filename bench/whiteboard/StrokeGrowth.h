@@ -1,27 +1,26 @@
 #pragma once
 
-#include <QtGlobal>
-
-#include <cstddef>
+#include "bench/support/Samples.h"
 
 namespace parlobox::bench {
 
-/// What a long lesson of freehand drawing on one page costs, through the board and its view.
-struct StrokeGrowth {
-    int moves = 0;
-    std::size_t marks = 0; ///< What the page held before the turn.
-    double firstMs = 0;    ///< The first thousand moves.
-    double lastMs = 0;     ///< The last thousand.
-    qint64 heapBefore = 0;
-    qint64 heapDrawn = 0;
-    qint64 heapAfterTurn = 0; ///< Once the page has been turned.
+class Lesson;
 
-    double ratio() const { return firstMs > 0 ? lastMs / firstMs : 0; }
-    /// The last thousand cost at most twice the first, and the turn gave back what the drawing took.
-    bool holds() const;
+/// What a long lesson of freehand drawing on one page costs a client that watches it.
+struct StrokeGrowth {
+    Samples ratio;
+    int moves = 0;
+    /// The client's CPU time for the first thousand moves and for the last, in milliseconds.
+    double firstMs = 0;
+    double lastMs = 0;
+    /// The thousand after the first, which pays nothing for the start of the drawing.
+    double secondMs = 0;
+    /// Marks on the page at the end, as the client counted them.
+    int marks = 0;
 };
 
-/// Needs a QApplication. Draws strokes of a few hundred moves each on an offscreen board, painting as it goes.
-StrokeGrowth measureStrokeGrowth(int moves = 100'000);
+/// An attendee's client runs on the lesson's display, showing the board, while the host draws on it from this process
+/// over the server, stroke after stroke of a few hundred moves.
+StrokeGrowth measureStrokeGrowth(Lesson& lesson, const Pace& pace);
 
 } // namespace parlobox::bench

@@ -4,6 +4,7 @@
 #include "client/core/QmliveModelLocator.h"
 #include "client/core/StringUtil.h"
 #include "platform/net/NetConnection.h"
+#include "platform/system/Stats.h"
 
 namespace parlobox {
 
@@ -73,8 +74,11 @@ void QmliveController::addCommand(EventType type, Command command) {
 
 Value QmliveController::onRed5EventListener(const Value& serverObject) {
     const QString red5Type = serverObject["red5Type"].toString();
-    if (const Command handler = m_handlers.value(handlerType(red5Type)))
+    if (const Command handler = m_handlers.value(handlerType(red5Type))) {
         handler(serverObject);
+        // Only known types, so that no text of the server's reaches the line.
+        stats::note("handled", red5Type);
+    }
 
     Object reply;
     if (red5Type == u"messageEvent" && !serverObject["message"].isAbsent())

@@ -2,7 +2,9 @@
 
 #include "client/core/Core.h"
 #include "client/whiteboard/BoardContext.h"
+#include "client/whiteboard/WhiteBoardUtil.h"
 #include "platform/net/SharedObject.h"
+#include "platform/system/Stats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,6 +166,8 @@ void Strokes::onDrawMove(const List& args) {
 void Strokes::onDrawUp(const List& args) {
     if (IDraw* draw = toolOfSender(args))
         draw->onDrawUp(pointOf(args), styleOf(args));
+    if (stats::isOn())
+        stats::note("stroke-heard", QString::number(m_canvas.drawing.entries().size()));
 }
 
 void Strokes::onDrawRollOut(const List& args) {

@@ -1,7 +1,9 @@
 #include "platform/system/Stats.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 namespace parlobox::stats {
 
@@ -14,16 +16,33 @@ struct StatsFile {
         const QByteArray path = qgetenv("PARLOBOX_STATS");
         if (!path.isEmpty())
             file = std::fopen(path.constData(), "ae");
+        if (file)
+            flusher = std::jthread([this](const std::stop_token& stop) { flushWhileOpen(stop); });
     }
     ~StatsFile() {
+        // Stops and joins the flusher before the file goes.
+        flusher = {};
         if (file)
             std::fclose(file);
     }
     Q_DISABLE_COPY_MOVE(StatsFile)
 
+    /// The last note of a burst would otherwise wait for one that may never come.
+    void flushWhileOpen(const std::stop_token& stop) {
+        std::unique_lock lock(mutex);
+        while (!stop.stop_requested()) {
+            wake.wait_for(lock, stop, std::chrono::nanoseconds(FLUSH_INTERVAL_NS), [] { return false; });
+            if (std::exchange(isPending, false))
+                std::fflush(file);
+        }
+    }
+
     std::mutex mutex;
+    std::condition_variable_any wake;
     std::FILE* file = nullptr;
     qint64 lastFlush = 0;
+    bool isPending = false;
+    std::jthread flusher;
 };
 
 StatsFile& statsFile() {
@@ -52,6 +71,9 @@ void note(const char* event, const QString& values) {
     if (time - stats.lastFlush >= FLUSH_INTERVAL_NS) {
         std::fflush(stats.file);
         stats.lastFlush = time;
+        stats.isPending = false;
+    } else {
+        stats.isPending = true;
     }
 }
 

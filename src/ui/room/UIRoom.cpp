@@ -3,6 +3,7 @@
 #include "client/Client.h"
 #include "client/core/Core.h"
 #include "client/session/Session.h"
+#include "platform/system/Stats.h"
 #include "ui/room/ConnectionBanner.h"
 #include "ui/room/FloorBar.h"
 #include "ui/room/PanelStack.h"
@@ -35,8 +36,10 @@ UIRoom::UIRoom(Client& client, PopupLayer& popups)
     auto* pages = new QStackedLayout(this);
     pages->addWidget(loading);
     pages->addWidget(content);
-    observe(this, client.session.rebuild.revealed,
-            [=](bool revealed) { pages->setCurrentWidget(revealed ? content : loading); });
+    observe(this, client.session.rebuild.revealed, [=](bool revealed) {
+        pages->setCurrentWidget(revealed ? content : loading);
+        stats::note(revealed ? "room-revealed" : "room-hidden");
+    });
 
     bindTo(this, [this] {
         const bool isFramed = !isFullScreen();

@@ -3,6 +3,7 @@
 #include "client/Client.h"
 #include "client/core/Core.h"
 #include "client/session/Session.h"
+#include "platform/system/Stats.h"
 #include "ui/player/UIDibblingWindow.h"
 #include "ui/room/UIRoom.h"
 #include "ui/session/NoticeViews.h"
@@ -77,6 +78,7 @@ void UIMain::showScreen(ViewState state) {
     m_vsStack->setCurrentWidget(screen);
     // The layout raises the screen, which would bury the open pop-ups.
     screen->lower();
+    stats::note("screen", screen->metaObject()->className());
 }
 
 QWidget* UIMain::makeScreen(ViewState state) {

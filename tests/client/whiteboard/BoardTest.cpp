@@ -7,6 +7,7 @@
 #include "tests/support/ManualClock.h"
 #include "tests/support/classroom/Classroom.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace parlobox {
@@ -407,6 +408,39 @@ TEST_F(Boards, NoSnapshotOrNoticeMakesMoreBoardsThanTheTabsAllow) {
 
     ann.core.bus.onRed5EventListener(Object{{"red5Type", "addTabEvent"}, {"wbCurrentTab", 0}, {"wbTotalTab", 60}});
     EXPECT_EQ(std::ssize(ann.whiteboard.tabs.boards()), WHITE_BOARD_MAX_TAB);
+}
+
+// What a client notes for whoever measures it from outside. The file is chosen on the first note of the process,
+// and ctest runs each test in a process of its own.
+TEST_F(Boards, NotesEachStrokeItHearsAndEachKnownMessageItHandles) {
+    const QTemporaryDir folder;
+    const QString statsFile = folder.filePath("stats.txt");
+    qputenv("PARLOBOX_STATS", statsFile.toUtf8());
+    auto& ann = enter("ann");
+    auto& bob = enter("bob");
+    SharedObject& peer = speakOn(bob);
+    const List line{"wbLine", bob.id(), "isUser", 10, 10, 2, 1, 0, 0, 1};
+
+    peer.send("onDrawDown", List(line.begin(), line.begin() + 5));
+    peer.send("onDrawUp", line);
+    classroom.inject("lockEvent", {{"lock", 0}});
+    classroom.inject("novel\nEvent");
+    classroom.settle();
+
+    QByteArray noted;
+    const auto notes = [&](const QByteArray& text) {
+        return waitUntil([&] {
+            QFile file(statsFile);
+            noted = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            return noted.contains(text);
+        });
+    };
+    EXPECT_EQ(board(ann).whiteBoardUtil.drawing.shapeCount(), 1);
+    EXPECT_TRUE(notes(" stroke-heard 1\n")) << noted.constData();
+    EXPECT_TRUE(notes(" handled lockEvent\n")) << noted.constData();
+    EXPECT_TRUE(notes(" handled loadRoomDataEvent\n")) << noted.constData();
+    EXPECT_FALSE(noted.contains("novel")) << noted.constData();
+    qunsetenv("PARLOBOX_STATS");
 }
 
 } // namespace
