@@ -75,17 +75,22 @@ void halve(const uint8_t* from, int fromLine, uint8_t* to, int toLine, int width
     }
 }
 
-/// A part a little larger than a halving or two of `size` is narrowed to just that, so that averaging is all the
-/// scaling it needs, at a fraction of the cost. The few hundredths lost at its edges are not missed on a picture that
-/// is cut anyway.
-QRect snapToHalvings(QRect part, QSize size) {
+/// A part within a few hundredths of a halving or two of `size` is made just that, so that averaging is all the
+/// scaling it needs, at a fraction of the cost. A few hundredths more or less at the edges of a picture that is cut
+/// anyway are not missed.
+QRect snapToHalvings(QRect part, QSize size, QSize picture) {
     if (size.width() % 2 || size.height() % 2)
         return part;
+    const auto near = [](int length, int exact) { return length * 100 >= exact * 96 && length * 100 <= exact * 104; };
     for (int factor = 2; factor <= 8; factor *= 2) {
         const QSize exact = size * factor;
-        if (part.width() >= exact.width() && part.height() >= exact.height() &&
-            part.width() * 100 <= exact.width() * 104 && part.height() * 100 <= exact.height() * 104)
-            return {part.topLeft() + QPoint(part.width() - exact.width(), part.height() - exact.height()) / 2, exact};
+        if (!near(part.width(), exact.width()) || !near(part.height(), exact.height()) ||
+            exact.width() > picture.width() || exact.height() > picture.height())
+            continue;
+        const QPoint corner = part.topLeft() + QPoint(part.width() - exact.width(), part.height() - exact.height()) / 2;
+        return {QPoint(std::clamp(corner.x(), 0, picture.width() - exact.width()),
+                       std::clamp(corner.y(), 0, picture.height() - exact.height())),
+                exact};
     }
     return part;
 }
@@ -106,7 +111,7 @@ QImage Scaler::toImage(const AVFrame& picture, QSize size, QRect part) {
         return {};
     const QSize even(size.width() + size.width() % 2, size.height());
     // What cannot be cut before scaling is scaled whole, and cut after.
-    const bool cutFirst = part == all || cut(from, snapToHalvings(part, even));
+    const bool cutFirst = part == all || cut(from, snapToHalvings(part, even, from.size));
     const QSize whole = cutFirst ? size
                                  : QSize(qRound(double(from.size.width()) * size.width() / part.width()),
                                          qRound(double(from.size.height()) * size.height() / part.height()))

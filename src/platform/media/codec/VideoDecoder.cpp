@@ -23,17 +23,24 @@ constexpr CodecRow CODECS[] = {
     {flv::SCREEN_2, AV_CODEC_ID_FLASHSV2, 1}, {flv::H264, AV_CODEC_ID_H264, flv::H264_PREFIX},
 };
 
-/// What a decoder must be opened with; when it changes, a new decoder is needed.
-QByteArray setupOf(flv::VideoCodec codec, const QByteArray& body, const QByteArray& header) {
+/// As QByteArray::mid(), without a copy.
+QByteArrayView middle(QByteArrayView bytes, qsizetype from, qsizetype length) {
+    from = std::min(from, bytes.size());
+    return bytes.sliced(from, std::min(length, bytes.size() - from));
+}
+
+/// What a decoder must be opened with; when it changes, a new decoder is needed. A view, since it is compared for
+/// every frame and rarely kept.
+QByteArrayView setupOf(flv::VideoCodec codec, const QByteArray& body, const QByteArray& header) {
     switch (codec) {
     case flv::H264:
-        return header.mid(flv::H264_PREFIX);
+        return middle(header, flv::H264_PREFIX, header.size());
     case flv::VP6:
     case flv::VP6_ALPHA:
-        return body.mid(1, 1); // The pixels to crop.
+        return middle(body, 1, 1); // The pixels to crop.
     case flv::SCREEN:
     case flv::SCREEN_2:
-        return body.mid(1, 4); // The size, which these decoders cannot change.
+        return middle(body, 1, 4); // The size, which these decoders cannot change.
     default:
         return {};
     }
@@ -45,8 +52,8 @@ RawPicture VideoDecoder::decode(const QByteArray& body, const QByteArray& header
     const auto* row = std::ranges::find(CODECS, body.isEmpty() ? 0 : body[0] & 0x0F, &CodecRow::tag);
     if (row == std::end(CODECS) || body.size() <= row->prefix)
         return nullptr;
-    if (QByteArray setup = setupOf(row->tag, body, header); row->codec != m_codec || setup != m_setup)
-        open(row->codec, std::move(setup));
+    if (const QByteArrayView setup = setupOf(row->tag, body, header); row->codec != m_codec || setup != m_setup)
+        open(row->codec, setup.toByteArray());
 
     RawPicture picture;
     if (m_context) {

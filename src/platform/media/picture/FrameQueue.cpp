@@ -26,7 +26,7 @@ QSize FrameQueue::sizeFor(QSize naturalSize) {
 
 std::pair<QSize, QRect> FrameQueue::shapeFor(QSize naturalSize) {
     const QSize scaled = sizeFor(naturalSize);
-    const std::unique_lock lock(m_mutex);
+    const std::lock_guard lock(m_mutex);
     const QSize shown = m_bounds.isEmpty() ? scaled : scaled.boundedTo(m_bounds);
     if (shown == scaled)
         return {scaled, QRect()};
