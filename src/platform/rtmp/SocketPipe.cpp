@@ -19,8 +19,11 @@ namespace {
 constexpr std::chrono::seconds LINGER_TIME{10};
 constexpr int KERNEL_UNSENT_BYTES = 32 * 1024;
 /// A busy connection, such as one that plays a wall of streams, brings a packet every half millisecond. Reading them
-/// together, at most so often, spares hundreds of wake-ups a second and delays little; a quiet one is read at once.
+/// together, at most so often, spares hundreds of wake-ups a second and delays little. Any other is read at once.
 constexpr std::chrono::milliseconds READ_INTERVAL{8};
+/// A connection that brought this much in the last such period is busy: a wall of many streams, not a few cameras.
+constexpr std::chrono::milliseconds BUSY_PERIOD{100};
+constexpr qint64 BUSY_BYTES = 64 * 1024;
 constexpr qsizetype READ_BYTES = 64 * 1024;
 
 /// Ends our direction and waits for the other side to end its own. Closing outright would answer its next bytes with a
@@ -108,8 +111,14 @@ void SocketPipe::tune() {
 void SocketPipe::readSoon() {
     if (m_readTimer.isActive())
         return;
-    const auto since = std::chrono::steady_clock::now() - m_lastRead;
-    if (since >= READ_INTERVAL)
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_busyPeriodStart >= BUSY_PERIOD) {
+        m_isBusy = m_busyPeriodBytes >= BUSY_BYTES;
+        m_busyPeriodStart = now;
+        m_busyPeriodBytes = 0;
+    }
+    const auto since = now - m_lastRead;
+    if (!m_isBusy || since >= READ_INTERVAL)
         read();
     else
         m_readTimer.start(std::chrono::ceil<std::chrono::milliseconds>(READ_INTERVAL - since));
@@ -125,6 +134,7 @@ void SocketPipe::read() {
         if (count <= 0)
             break;
         m_bytes.resize(count);
+        m_busyPeriodBytes += count;
         emit received(m_bytes);
         if (!alive || count < READ_BYTES)
             return;

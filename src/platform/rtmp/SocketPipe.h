@@ -29,6 +29,9 @@ private:
     /// Holds back a read that would follow the last one too closely.
     QTimer m_readTimer;
     std::chrono::steady_clock::time_point m_lastRead;
+    std::chrono::steady_clock::time_point m_busyPeriodStart;
+    qint64 m_busyPeriodBytes = 0;
+    bool m_isBusy = false;
     /// What was written while the socket was still connecting.
     QByteArray m_early;
     /// Reused from one read to the next.
