@@ -2,6 +2,10 @@
 
 #include "platform/rtmp/Pipe.h"
 
+#include <QTimer>
+
+#include <chrono>
+
 class QTcpSocket;
 
 namespace parlobox::rtmp {
@@ -18,9 +22,20 @@ public:
 
 private:
     void tune();
+    void readSoon();
     void read();
 
     QTcpSocket* m_socket;
+    /// Holds back a read that would follow the last one too closely.
+    QTimer m_readTimer;
+    std::chrono::steady_clock::time_point m_lastRead;
+    std::chrono::steady_clock::time_point m_busyPeriodStart;
+    qint64 m_busyPeriodBytes = 0;
+    bool m_isBusy = false;
+    /// What was written while the socket was still connecting.
+    QByteArray m_early;
+    /// Reused from one read to the next.
+    QByteArray m_bytes;
 };
 
 } // namespace parlobox::rtmp

@@ -150,6 +150,24 @@ TEST_F(Stream, AViewerWhoFallsBehindIsToldAndNotQueuedFor) {
     EXPECT_EQ(viewer.status.codes.count(PLAY_INSUFFICIENT_BW), 1);
 }
 
+TEST_F(Stream, AWallsWorthOfPacketsArrivesWholeAndInOrderThoughReadInBatches) {
+    play();
+    const auto source = application.streams()->publish("ann");
+    std::vector<MediaPacket> sent;
+    // Some megabytes a second, as a wall of many streams brings; in rounds that the server does not thin.
+    for (quint32 round = 0; round < 40; ++round) {
+        for (quint32 frame = 0; frame < 10; ++frame) {
+            const quint32 time = (round * 10 + frame) * 40;
+            sent.push_back(sent.empty() ? key(time, 3000) : inter(time, 3000));
+            source->sendMedia(sent.back());
+        }
+        settle();
+    }
+
+    EXPECT_EQ(viewer.media, sent);
+    EXPECT_EQ(viewer.status.codes.count(PLAY_INSUFFICIENT_BW), 0);
+}
+
 TEST_F(Stream, ClosedStreamsLeaveNothingOnTheServer) {
     for (int i = 0; i < 300; ++i) {
         NetStream(down).play("ann");
