@@ -80,7 +80,15 @@ void SocketPipe::write(const QByteArray& bytes) {
         m_early += bytes;
         return;
     }
-    m_socket->write(bytes);
+    // Unbuffered, a failed write is reported only in what it returns.
+    if (m_socket->write(bytes) < 0)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_socket)
+                    emit closed(m_socket->errorString());
+            },
+            Qt::QueuedConnection);
     m_socket->flush();
 }
 
@@ -127,10 +135,11 @@ void SocketPipe::readSoon() {
 void SocketPipe::read() {
     m_lastRead = std::chrono::steady_clock::now();
     const QPointer<SocketPipe> alive(this);
+    qint64 count = 0;
     while (m_socket) {
         // Unless a receiver kept the last bytes, this takes no new memory.
         m_bytes.resize(READ_BYTES);
-        const qint64 count = m_socket->read(m_bytes.data(), READ_BYTES);
+        count = m_socket->read(m_bytes.data(), READ_BYTES);
         if (count <= 0)
             break;
         m_bytes.resize(count);
@@ -139,9 +148,9 @@ void SocketPipe::read() {
         if (!alive || count < READ_BYTES)
             return;
     }
-    // Unbuffered, a socket tells of the other side's close only in what a read returns.
+    // Unbuffered, a socket tells of the other side's close, or of a failure, only in what a read returns.
     if (m_socket && m_socket->openMode().testFlag(QIODevice::Unbuffered) &&
-        m_socket->state() == QAbstractSocket::UnconnectedState)
+        (count < 0 || m_socket->state() == QAbstractSocket::UnconnectedState))
         emit closed(m_socket->errorString());
 }
 
