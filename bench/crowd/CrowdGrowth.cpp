@@ -17,14 +17,11 @@ public:
     Crowd(Lesson& lesson, const Pace& pace) : m_lesson(lesson), m_pace(pace) {
         m_client = lesson.launch(seed::MANAGER, seed::CROWD_ROOM, {0, 0});
         lesson.logIn(m_client, {0, 0});
-        if (!waitFor([this] { return m_client.stats->first("room-revealed") || !m_client.program->isRunning(); },
-                     30s) ||
-            !m_client.program->isRunning())
-            throw BenchError("the manager's client did not show the room");
+        awaitRoom(m_client);
         // The list is on screen from the start; the picker is opened as the manager would.
-        rest();
+        awaitRest(m_client);
         lesson.click(INVITE_BUTTON);
-        rest();
+        awaitRest(m_client);
     }
 
     /// Brings the room to `users`, the manager included.
@@ -33,7 +30,7 @@ public:
         for (; m_present < users; ++m_present)
             announce("onlineNotifyEvent", m_next++);
         awaitHandled("onlineNotifyEvent", m_next - first);
-        rest();
+        awaitRest(m_client);
     }
 
     /// The client's CPU time for each join of a burst, in milliseconds. The guests leave again afterwards, so that
@@ -47,12 +44,12 @@ public:
         for (int guest = first; guest < first + joins; ++guest)
             announce("onlineNotifyEvent", guest);
         awaitHandled("onlineNotifyEvent", joins);
-        rest();
+        awaitRest(m_client);
         const double spent = useOf(m_client.program->pid()).cpuSeconds - before - idle * double(timer.elapsed()) / 1e3;
         for (int guest = first; guest < first + joins; ++guest)
             announce("leaveNotifyEvent", guest);
         awaitHandled("leaveNotifyEvent", joins);
-        rest();
+        awaitRest(m_client);
         return std::max(0.0, spent) * 1e3 / joins;
     }
 
@@ -90,11 +87,6 @@ private:
                                  .arg(wanted)
                                  .arg(type)
                                  .toStdString());
-    }
-
-    void rest() {
-        if (!settle(m_client.program->pid()))
-            throw BenchError("the manager's client did not come to rest");
     }
 
     Lesson& m_lesson;

@@ -111,6 +111,17 @@ Lesson::Lesson() {
 
 Lesson::~Lesson() = default;
 
+void awaitRoom(const RunningClient& client) {
+    if (!waitFor([&] { return client.stats->first("room-revealed") || !client.program->isRunning(); }, START_TIMEOUT) ||
+        !client.program->isRunning())
+        throw BenchError("the client did not show the room");
+}
+
+void awaitRest(const RunningClient& client) {
+    if (!settle(client.program->pid()))
+        throw BenchError("the client did not come to rest");
+}
+
 void Lesson::setKept(bool kept) {
     m_folder.setAutoRemove(!kept);
     if (kept)

@@ -19,6 +19,11 @@ struct RunningClient {
     std::unique_ptr<StatsLog> stats;
 };
 
+/// Waits until the client shows the room it was let into; throws if it does not, or ends.
+void awaitRoom(const RunningClient& client);
+/// Waits until the client's CPU comes to rest; throws if it does not.
+void awaitRest(const RunningClient& client);
+
 /// The rooms and accounts that the benchmark uses; see seed.json beside this file.
 namespace seed {
 inline constexpr char WALL_ROOM[] = "1";

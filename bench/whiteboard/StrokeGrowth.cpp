@@ -105,11 +105,6 @@ private:
     int m_strokes = 0;
 };
 
-void rest(const RunningClient& client) {
-    if (!settle(client.program->pid()))
-        throw BenchError("the watching client did not come to rest");
-}
-
 /// The client's CPU time for the next thousand moves, in milliseconds.
 double timeBlock(Drawer& drawer, const RunningClient& client, int end, const Pace& pace) {
     const qint64 pid = client.program->pid();
@@ -119,7 +114,7 @@ double timeBlock(Drawer& drawer, const RunningClient& client, int end, const Pac
     const double before = useOf(pid).cpuSeconds;
     drawer.drawUntil(end, MEASURED_PACE);
     drawer.awaitStrokes(drawer.strokes());
-    rest(client);
+    awaitRest(client);
     const double spent = useOf(pid).cpuSeconds - before - idle * double(timer.elapsed()) / 1e3;
     return std::max(0.0, spent) * 1e3;
 }
@@ -130,17 +125,15 @@ StrokeGrowth measureStrokeGrowth(Lesson& lesson, const Pace& pace) {
     StrokeGrowth growth{.moves = pace.quick ? 4000 : 100'000};
     RunningClient pupil = lesson.launch("pupil", seed::DRAWING_ROOM, {0, 0});
     lesson.logIn(pupil, {0, 0});
-    if (!waitFor([&] { return pupil.stats->first("room-revealed") || !pupil.program->isRunning(); }, 30s) ||
-        !pupil.program->isRunning())
-        throw BenchError("the pupil's client did not show the room");
+    awaitRoom(pupil);
     Drawer drawer(lesson, pupil);
-    rest(pupil);
+    awaitRest(pupil);
 
     growth.firstMs = timeBlock(drawer, pupil, BLOCK, pace);
     growth.secondMs = timeBlock(drawer, pupil, 2 * BLOCK, pace);
     drawer.drawUntil(growth.moves - BLOCK, std::nullopt);
     drawer.awaitStrokes(drawer.strokes());
-    rest(pupil);
+    awaitRest(pupil);
     growth.lastMs = timeBlock(drawer, pupil, growth.moves, pace);
     growth.marks = drawer.marks();
     lesson.savePicture(lesson.path("strokes.png"));
