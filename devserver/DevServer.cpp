@@ -109,6 +109,7 @@ QString DevServer::loadSeed(const QString& path) {
 
 void DevServer::addRoutes() {
     HttpServer& http = m_service.http;
+    http.setBodyLimit([this] { return m_service.settings.maxBodyBytes; });
     http.serveFolder("/", projectPath("devserver/www"));
     http.serveFolder("/lang/", projectPath("assets/lang"));
     http.route("/", [](const Request&) { return Response{.status = 302, .headers = {{"Location", "/portal.html"}}}; });
