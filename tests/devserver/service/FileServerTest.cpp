@@ -1,5 +1,6 @@
 #include "tests/support/server/ServerFixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
