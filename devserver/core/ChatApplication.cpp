@@ -59,6 +59,10 @@ void ChatApplication::relay(const QString& type, Right right) {
     on(type, right, &RoomMessage::broadcast);
 }
 
+void ChatApplication::onSharedObject(const QString& name, SharedObjectRule rule) {
+    m_sharedObjectRules.insert(name, std::move(rule));
+}
+
 bool ChatApplication::apply(Room& room, const Object& message, Member* sender) {
     RoomMessage received{room, sender, withoutPasswords(message).object()};
     const Route route = m_routes.value(received.type(), {Right::Server, &RoomMessage::broadcast});
@@ -129,6 +133,17 @@ void ChatApplication::onDisconnect(Peer& peer) {
 
 SharedObjects* ChatApplication::sharedObjects(Peer& peer) {
     return memberOf(peer) ? &roomOf(peer)->sharedObjects : nullptr;
+}
+
+bool ChatApplication::permits(Peer& peer, const QString& object, const rtmp::SharedObjectEvent& event) {
+    const Member* member = memberOf(peer);
+    if (!member)
+        return false;
+    const SharedObjectRule rule = m_sharedObjectRules.value(object);
+    if (rule && rule(*member, event))
+        return true;
+    qCInfo(lcChat) << "refused" << event.name.left(80) << "on" << object.left(80) << "in room" << roomOf(peer)->id();
+    return false;
 }
 
 Room* ChatApplication::roomOf(const Peer& peer) const {

@@ -8,7 +8,8 @@
 
 namespace parlobox::rtmp {
 class LiveStreams;
-}
+struct SharedObjectEvent;
+} // namespace parlobox::rtmp
 
 namespace parlobox::devserver {
 
@@ -30,6 +31,11 @@ public:
 
     /// The shared objects that this client may use; null for none.
     virtual SharedObjects* sharedObjects(Peer& /*peer*/) { return nullptr; }
+    /// Whether this client may do what the event asks on the object of that name: use it, change or remove a slot,
+    /// or send a message.
+    virtual bool permits(Peer& /*peer*/, const QString& /*object*/, const rtmp::SharedObjectEvent& /*event*/) {
+        return true;
+    }
     /// The streams that clients may publish and play; null for none.
     virtual rtmp::LiveStreams* streams() { return nullptr; }
 

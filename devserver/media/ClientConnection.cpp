@@ -99,7 +99,9 @@ QString ClientConnection::handleSharedObject(const Message& message) {
     const Parsed<SharedObjectMessage> request = parseSharedObject(message);
     SharedObjects* objects = m_application ? m_application->sharedObjects(*this) : nullptr;
     if (request && objects)
-        objects->handle(m_sharedObjectUser, *request);
+        objects->handle(m_sharedObjectUser, *request, [this](const QString& object, const SharedObjectEvent& event) {
+            return m_application->permits(*this, object, event);
+        });
     return request.error;
 }
 

@@ -13,7 +13,8 @@
 namespace parlobox {
 namespace {
 
-/// The lecture whose first board shows the deck, and a peer who speaks on the boards' shared objects at will.
+/// The lecture whose first board shows the deck, and a peer who speaks on the boards' shared objects at will, as far
+/// as the server lets the speaker or the host.
 class Boards : public ClassroomTest {
 protected:
     Boards() {
@@ -28,8 +29,11 @@ protected:
         return participant;
     }
 
-    /// A shared object of the peer's own, beside the one of his board.
+    /// A shared object of the peer's own, beside the one of his board. A peer who is no host is given the floor.
     SharedObject& speakOn(Participant& peer, const QString& tab = "0") {
+        if (!peer.self().isServer())
+            classroom.inject("onMicUpEvent", {{"operatorType", "isServer"},
+                                              {"user", classroom.server.room(classroom.roomID).userRecord(peer.id())}});
         auto& shared = m_peerObjects.emplace_back(std::make_unique<SharedObject>("soWhiteBoard_" + tab));
         shared->connect(*peer.model().connections.red5NetConnection);
         classroom.settle();
@@ -95,13 +99,13 @@ TEST_F(Boards, APeerIsHeardOnlyInTheMessagesOfABoardAndOnlyWhenTheyAreWhole) {
 
 TEST_F(Boards, AMalformedRollOutLeavesTheHostsStrokeGoing) {
     auto& ann = enter("ann");
-    auto& bob = enter("bob");
-    SharedObject& peer = speakOn(bob);
-    const auto pen = [&](double x, double y) { return List{"wbPen", bob.id(), "isServer", x, y, 2, 1, 0, 0, 1}; };
+    auto& host = enter("host");
+    SharedObject& peer = speakOn(host);
+    const auto pen = [&](double x, double y) { return List{"wbPen", host.id(), "isServer", x, y, 2, 1, 0, 0, 1}; };
 
-    peer.send("onDrawDown", List{"wbPen", bob.id(), "isServer", 10, 10});
+    peer.send("onDrawDown", List{"wbPen", host.id(), "isServer", 10, 10});
     peer.send("onDrawMove", pen(20, 20));
-    peer.send("onDrawRollOut", {5, bob.id()});
+    peer.send("onDrawRollOut", {5, host.id()});
     peer.send("onDrawMove", pen(30, 30));
     peer.send("onDrawUp", pen(30, 30));
     classroom.settle();
