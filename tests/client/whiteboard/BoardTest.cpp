@@ -1,4 +1,5 @@
 #include "client/core/ShareFile.h"
+#include "client/files/Files.h"
 #include "client/whiteboard/IDraw.h"
 #include "client/whiteboard/Whiteboard.h"
 #include "devserver/features/Slides.h"
@@ -95,6 +96,51 @@ TEST_F(Boards, APeerIsHeardOnlyInTheMessagesOfABoardAndOnlyWhenTheyAreWhole) {
     peer.send("onClear", {bob.id()});
     classroom.settle();
     EXPECT_EQ(drawing.shapeCount(), 0);
+}
+
+TEST_F(Boards, APupilsPageAndStrokesReachNobodyAndHisOwnBoardShowsTheRoomsPageAgain) {
+    auto& ann = enter("ann");
+    auto& bob = enter("bob");
+    ASSERT_TRUE(waitUntil([&] { return showsPage(ann) && showsPage(bob); }));
+    SharedObject peer("soWhiteBoard_0");
+    peer.connect(*bob.model().connections.red5NetConnection);
+    classroom.settle();
+
+    board(bob).openFile(parse<SOFile>(record(classroom.server.httpUrl("/fserver/uploads/bobs_1.png"))), true);
+    peer.send("onDrawDown", {"wbLine", bob.id(), "isUser", 10, 10});
+    peer.send("onDrawUp", {"wbLine", bob.id(), "isUser", 50, 50, 2, 1, 0, 0, 1});
+    classroom.settle();
+
+    auto& carol = enter("carol");
+    for (Participant* each : {&ann, &bob, &carol}) {
+        ASSERT_TRUE(board(*each).fileData()) << each->self().account().str().toStdString();
+        EXPECT_EQ(board(*each).fileData()->filePath, slide(1)) << each->self().account().str().toStdString();
+        EXPECT_EQ(board(*each).whiteBoardUtil.drawing.shapeCount(), 0);
+    }
+}
+
+TEST_F(Boards, TheHostTheSpeakerAndAManagerOpenADocumentForEveryone) {
+    auto& host = enter("host");
+    auto& ann = enter("ann");
+    auto& manager = enter("manager");
+    auto& bob = enter("bob");
+    classroom.inject("onMicUpEvent", {{"operatorType", "isServer"},
+                                      {"user", classroom.server.room(classroom.roomID).userRecord(ann.id())}});
+    ASSERT_TRUE(ann.model().isSelf(bob.model().live.currentMicUser()));
+
+    for (Participant* opener : {&host, &ann, &manager}) {
+        const QString id = opener->self().account().str();
+        Object file = devserver::slideDeck(classroom.server.service());
+        opener->files.openShareFile(*ShareFile::parseObject(file.set("id", id)));
+        classroom.settle();
+        for (Participant* each : {&host, &bob}) {
+            ASSERT_TRUE(board(*each).fileData()) << id.toStdString();
+            EXPECT_EQ(board(*each).fileData()->id, id);
+        }
+    }
+    auto& carol = enter("carol");
+    ASSERT_TRUE(board(carol).fileData());
+    EXPECT_EQ(board(carol).fileData()->id, "manager");
 }
 
 TEST_F(Boards, AMalformedRollOutLeavesTheHostsStrokeGoing) {
