@@ -135,14 +135,17 @@ SharedObjects* ChatApplication::sharedObjects(Peer& peer) {
     return memberOf(peer) ? &roomOf(peer)->sharedObjects : nullptr;
 }
 
-bool ChatApplication::permits(Peer& peer, const QString& object, const rtmp::SharedObjectEvent& event) {
+bool ChatApplication::permits(Peer& peer, const rtmp::SharedObjectMessage& request,
+                              const rtmp::SharedObjectEvent& event) {
     const Member* member = memberOf(peer);
     if (!member)
         return false;
-    const SharedObjectRule rule = m_sharedObjectRules.value(object);
-    if (rule && rule(*member, event))
+    // The first use would decide the persistence for everyone, and no client asks for a persistent object.
+    const SharedObjectRule rule = m_sharedObjectRules.value(request.name);
+    if (rule && !request.persistent && rule(*member, event))
         return true;
-    qCInfo(lcChat) << "refused" << event.name.left(80) << "on" << object.left(80) << "in room" << roomOf(peer)->id();
+    qCInfo(lcChat) << "refused" << event.name.left(80) << "on" << request.name.left(80) << "in room"
+                   << roomOf(peer)->id();
     return false;
 }
 

@@ -51,7 +51,7 @@ public:
     void onConnect(Peer& peer, const List& args) override;
     void onDisconnect(Peer& peer) override;
     SharedObjects* sharedObjects(Peer& peer) override;
-    bool permits(Peer& peer, const QString& object, const rtmp::SharedObjectEvent& event) override;
+    bool permits(Peer& peer, const rtmp::SharedObjectMessage& request, const rtmp::SharedObjectEvent& event) override;
 
 private:
     struct Route {

@@ -9,6 +9,7 @@
 namespace parlobox::rtmp {
 class LiveStreams;
 struct SharedObjectEvent;
+struct SharedObjectMessage;
 } // namespace parlobox::rtmp
 
 namespace parlobox::devserver {
@@ -31,9 +32,10 @@ public:
 
     /// The shared objects that this client may use; null for none.
     virtual SharedObjects* sharedObjects(Peer& /*peer*/) { return nullptr; }
-    /// Whether this client may do what the event asks on the object of that name: use it, change or remove a slot,
-    /// or send a message.
-    virtual bool permits(Peer& /*peer*/, const QString& /*object*/, const rtmp::SharedObjectEvent& /*event*/) {
+    /// Whether this client may do what the event asks on the object that the request names: use it, change or remove
+    /// a slot, or send a message.
+    virtual bool permits(Peer& /*peer*/, const rtmp::SharedObjectMessage& /*request*/,
+                         const rtmp::SharedObjectEvent& /*event*/) {
         return true;
     }
     /// The streams that clients may publish and play; null for none.

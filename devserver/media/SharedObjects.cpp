@@ -41,9 +41,7 @@ void SharedObjects::remove(const QString& name, const QString& slot) {
 }
 
 void SharedObjects::handle(SharedObjectUser& user, const rtmp::SharedObjectMessage& request, const Permit& permit) {
-    const Permit permits = [&permit](const QString& name, const SharedObjectEvent& event) {
-        return !permit || permit(name, event);
-    };
+    const auto permits = [&](const SharedObjectEvent& event) { return !permit || permit(request, event); };
     Table* target = tableFor(request, permits);
     if (!target)
         return;
@@ -52,11 +50,11 @@ void SharedObjects::handle(SharedObjectUser& user, const rtmp::SharedObjectMessa
     for (const SharedObjectEvent& event : request.events) {
         if (event.type == Type::Release)
             target->users.removeAll(&user);
-        else if (event.type == Type::Use && permits(request.name, event))
+        else if (event.type == Type::Use && permits(event))
             target->admit(user);
         else if (!target->users.contains(&user) || event.type == Type::Use)
             continue;
-        else if (permits(request.name, event) && target->fits(event))
+        else if (permits(event) && target->fits(event))
             target->obey(&user, event);
         else
             target->restore(user, event);
@@ -67,12 +65,12 @@ SharedObjects::Table& SharedObjects::table(const QString& name, bool persistent)
     return m_tables.try_emplace(name, Table{name, persistent}).first->second;
 }
 
-SharedObjects::Table* SharedObjects::tableFor(const rtmp::SharedObjectMessage& request, const Permit& permits) {
+SharedObjects::Table* SharedObjects::tableFor(const rtmp::SharedObjectMessage& request,
+                                              const std::function<bool(const SharedObjectEvent&)>& permits) {
     if (const auto found = m_tables.find(request.name); found != m_tables.end())
         return &found->second;
-    const bool makes = std::ranges::any_of(request.events, [&](const SharedObjectEvent& event) {
-        return event.type == Type::Use && permits(request.name, event);
-    });
+    const bool makes = std::ranges::any_of(
+        request.events, [&](const SharedObjectEvent& event) { return event.type == Type::Use && permits(event); });
     if (!makes || !isFitName(request.name) || m_tables.size() >= MAX_OBJECTS)
         return nullptr;
     return &table(request.name, request.persistent);

@@ -29,8 +29,9 @@ public:
     /// Of a slot's value, or of a message's arguments, as AMF0.
     static constexpr qsizetype MAX_VALUE_BYTES = 16 * 1024;
 
-    /// Whether a client may do what the event asks on the object: a use, a change, a removal or a message.
-    using Permit = std::function<bool(const QString& object, const rtmp::SharedObjectEvent& event)>;
+    /// Whether a client may do what the event asks on the object that the request names: a use, a change, a removal
+    /// or a message.
+    using Permit = std::function<bool(const rtmp::SharedObjectMessage& request, const rtmp::SharedObjectEvent& event)>;
 
     Object data(const QString& name) const;
     /// Changes a slot on the server's own account, and tells every client of the object.
@@ -61,7 +62,8 @@ private:
 
     Table& table(const QString& name, bool persistent = false);
     /// Null unless the object is there already or the request may make it.
-    Table* tableFor(const rtmp::SharedObjectMessage& request, const Permit& permit);
+    Table* tableFor(const rtmp::SharedObjectMessage& request,
+                    const std::function<bool(const rtmp::SharedObjectEvent&)>& permits);
 
     std::map<QString, Table> m_tables;
 };

@@ -15,8 +15,8 @@ const QString PAGE_SLOT = "shareFileData_0";
 
 /// A member's own board object, which notes what reaches it.
 struct BoardView : SharedObject {
-    explicit BoardView(WireClient& client, const QString& name = "soWhiteBoard_0")
-        : SharedObject(name), client(client) {
+    explicit BoardView(WireClient& client, const QString& name = "soWhiteBoard_0", bool persistent = false)
+        : SharedObject(name, persistent), client(client) {
         QObject::connect(this, &SharedObject::sync, [this](const std::vector<SharedObjectChange>& changes) {
             for (const SharedObjectChange& change : changes)
                 synced.append((change.code + ' ' + change.name).trimmed());
@@ -177,7 +177,11 @@ TEST_F(ServerBoards, NoClientMayUseAnObjectThatNoClientNeeds) {
         EXPECT_THAT(reader.synced, IsEmpty()) << name.toStdString();
         EXPECT_THAT(reader.heard, IsEmpty()) << name.toStdString();
     }
-    BoardView board(annClient, "soWhiteBoard_2");
+    // Nor may the first comer make a board persistent, which would shut out everyone else.
+    BoardView persistent(annClient, "soWhiteBoard_2", true);
+    settle({&persistent});
+    EXPECT_THAT(persistent.synced, IsEmpty());
+    BoardView board(hostClient, "soWhiteBoard_2");
     settle({&board});
     EXPECT_THAT(board.synced, ElementsAre("clear"));
 }
