@@ -60,7 +60,7 @@ void ChatApplication::relay(const QString& type, Right right) {
 }
 
 void ChatApplication::onSharedObject(const QString& name, SharedObjectRule rule) {
-    m_sharedObjectRules.insert(name, std::move(rule));
+    m_sharedObjectRules.emplace(name, std::move(rule));
 }
 
 bool ChatApplication::apply(Room& room, const Object& message, Member* sender) {
