@@ -4,6 +4,7 @@
 #include "client/vote/Voting.h"
 #include "client/wall/Wall.h"
 #include "tests/support/classroom/Classroom.h"
+#include "ui/room/ConnectionBanner.h"
 #include "ui/room/UIAppMenu.h"
 #include "ui/session/UIMain.h"
 #include "ui/toolkit/Buttons.h"
@@ -124,6 +125,24 @@ TEST_F(RoomScreen, EveryWindowAndMenuOfTheHostFitsBothLanguages) {
         }
         classroom.remove(host);
     }
+}
+
+TEST_F(RoomScreen, WithDirectVideoTheBannerFollowsTheOnePeerToPeerConnection) {
+    classroom.server.settings().config.set("rtmptVideoType", "0");
+    classroom.deployment.rtmfpVideo = classroom.server.rtmfpUrl();
+    Participant& ann = enter("ann", "en_US");
+    classroom.advance(3s);
+    const auto bannerText = [&ann]() -> QString {
+        const auto* banner = ann.find<ConnectionBanner>();
+        return banner ? banner->findChild<QLabel*>()->text() : QString();
+    };
+    EXPECT_EQ(bannerText(), "");
+
+    ann.session.connections.videoDisconnect();
+    EXPECT_EQ(bannerText(), ann.text("UIRoom_RestoringVideo"));
+    classroom.advance(6s);
+    ASSERT_TRUE(waitUntil([&] { return ann.model().connections.videoConnectOK(); }));
+    EXPECT_EQ(bannerText(), "");
 }
 
 TEST_F(RoomScreen, TheFloorBarOffersEachHisOwnControls) {
