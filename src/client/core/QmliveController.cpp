@@ -61,11 +61,8 @@ bool QmliveController::canSend() const {
     return chat && chat->connected();
 }
 
-void QmliveController::handle(EventType type, Command handler, bool always) {
-    fillRow(m_handlers, handlerType(type.name), [this, always, handler = std::move(handler)](const Value& message) {
-        if (always || m_model.live.currentRoom())
-            handler(message);
-    });
+void QmliveController::handle(EventType type, Command handler) {
+    fillRow(m_handlers, handlerType(type.name), std::move(handler));
 }
 
 void QmliveController::addCommand(EventType type, Command command) {

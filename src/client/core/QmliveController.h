@@ -29,9 +29,8 @@ public:
     void dispatch(EventType type, const Object& fields = {});
     bool canSend() const;
 
-    /// Sets the handler for messages that the server sends as `type`. It is given the server's object, and runs
-    /// only while a room is current, unless `always`.
-    void handle(EventType type, Command handler, bool always = false);
+    /// Sets the handler for messages that the server sends as `type`. It is given the server's object.
+    void handle(EventType type, Command handler);
     /// The same for a member function; one that takes a message struct gets the server's object parsed.
     template <typename Owner, typename Message>
     void handle(EventType type, Owner* owner, void (Owner::*handler)(const Message&)) {

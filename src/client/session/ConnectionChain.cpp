@@ -42,6 +42,11 @@ ConnectionChain::ConnectionChain(Core& core, MediaAddresses& addresses)
                    [this](const Value& event) { connectPlayVideo(parse<ConnectEvent>(event).rtmp); });
     bus.addCommand(ConnectEvent::CONNECT_EVENT, [this](const Value&) { connectChat(); });
     bus.addCommand(ConnectEvent::CONNECT_P2P_EVENT, [this](const Value&) { connectP2P(); });
+    // The one peer-to-peer connection carries the own streams too, so it stands for the publishing connection.
+    observe(this, core.model.connections.videoConnectOK, [this](bool isUp) {
+        if (m_core.model.config.rtmptVideoType == PEER_TO_PEER)
+            m_core.model.connections.publishVideoConnectOK = isUp;
+    });
 }
 
 void ConnectionChain::connectVideo(bool publish, const Text& playUrl) {

@@ -22,9 +22,7 @@ Exit::Exit(Core& core, ConnectionChain& connections, Portal& portal)
     : m_core(core), m_connections(connections), m_portal(portal) {
     connect(&core.stay, &Stay::expel, this, &Exit::expel);
     connect(&connections, &ConnectionChain::chatRejected, this, &Exit::onChatRejected);
-    core.bus.handle(
-        DisconnectEvent::DISCONNECT_EVENT,
-        [this](const Value& notice) { onDisconnectNotice(parse<DisconnectEvent>(notice)); }, true);
+    core.bus.handle(DisconnectEvent::DISCONNECT_EVENT, this, &Exit::onDisconnectNotice);
     core.bus.addCommand(DisconnectEvent::DISCONNECT_EVENT, [this](const Value&) {
         disconnectAll();
         showConnectError();

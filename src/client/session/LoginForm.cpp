@@ -2,15 +2,21 @@
 
 #include "client/core/Core.h"
 #include "client/session/Entry.h"
+#include "client/session/MediaAddresses.h"
 #include "client/session/ServerSwitch.h"
 #include "platform/system/Keychain.h"
 
 namespace parlobox {
 
-LoginForm::LoginForm(Core& core, Keychain& keychain, Entry& entry, ServerSwitch& serverSwitch)
-    : m_core(core), m_keychain(keychain), m_entry(entry), m_serverSwitch(serverSwitch) {
+LoginForm::LoginForm(Core& core, Keychain& keychain, Entry& entry, MediaAddresses& addresses,
+                     ServerSwitch& serverSwitch)
+    : m_core(core), m_keychain(keychain), m_entry(entry), m_addresses(addresses), m_serverSwitch(serverSwitch) {
     observe(this, core.model.view.currentStateIndex, [this](ViewState state) {
-        if (state == STATE_VIEW_LOGIN && !std::exchange(m_isOpen, true))
+        if (state != STATE_VIEW_LOGIN)
+            return;
+        // The portal may have named another room since; leaving the field would look up the old one.
+        roomID = m_core.model.launch.roomID();
+        if (!std::exchange(m_isOpen, true))
             open();
     });
     // A login is remembered for one server, and must not be offered to another.
@@ -20,6 +26,7 @@ LoginForm::LoginForm(Core& core, Keychain& keychain, Entry& entry, ServerSwitch&
 void LoginForm::getRoomInfo() {
     if (roomID().isEmpty() || m_entry.underWay())
         return;
+    m_addresses.forget();
     m_core.model.launch.roomID = roomID();
     m_entry.getRoomInfo(false);
 }
@@ -32,7 +39,6 @@ void LoginForm::clearAccountAndPassword() {
 
 void LoginForm::open() {
     const QmliveModelLocator& model = m_core.model;
-    roomID = model.launch.roomID();
     if (!model.live.currentUser())
         fillRememberedLogin();
 
@@ -73,7 +79,7 @@ void LoginForm::login(double visitorFlag) {
     if (m_entry.underWay() || !validate(visitorFlag))
         return;
     LaunchValues& launch = m_core.model.launch;
-    if (!roomID().isEmpty())
+    if (m_core.model.appData.upgradeIosFlag == 1 && !roomID().isEmpty())
         launch.roomID = roomID();
     if (visitorFlag == 0) {
         launch.password = password();

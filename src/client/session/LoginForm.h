@@ -7,13 +7,15 @@ namespace parlobox {
 struct Core;
 class Entry;
 class Keychain;
+class MediaAddresses;
 class ServerSwitch;
 
 /// What the login screen holds and does. The remembered password lives in the keychain, never in a store.
 class LoginForm : public QObject {
 public:
-    LoginForm(Core& core, Keychain& keychain, Entry& entry, ServerSwitch& serverSwitch);
+    LoginForm(Core& core, Keychain& keychain, Entry& entry, MediaAddresses& addresses, ServerSwitch& serverSwitch);
 
+    /// Counts at a login only where the login screen is the way in; the portal names the room otherwise.
     Observable<QString> roomID;
     Observable<QString> account;
     Observable<QString> password;
@@ -23,7 +25,7 @@ public:
 
     void loginAsMember() { login(0); }
     void loginAsVisitor() { login(1); }
-    /// Looks up the room that was typed, without entering it.
+    /// Looks up the room that was typed, without entering it, and resolves its video servers afresh.
     void getRoomInfo();
     void clearAccountAndPassword();
 
@@ -38,6 +40,7 @@ private:
     Core& m_core;
     Keychain& m_keychain;
     Entry& m_entry;
+    MediaAddresses& m_addresses;
     ServerSwitch& m_serverSwitch;
     bool m_isOpen = false;
     // What was filled in for the user; a field that still holds it counts as untouched.

@@ -19,7 +19,7 @@ namespace parlobox {
 
 RoomRebuild::RoomRebuild(Core& core, const Features& features, RoomTimers& timers, Screen& screen)
     : m_core(core), m_features(features), m_timers(timers), m_screen(screen) {
-    core.bus.handle(LOAD_ROOM_DATA_EVENT, [this](const Value& snapshot) { onSnapshot(snapshot); }, true);
+    core.bus.handle(LOAD_ROOM_DATA_EVENT, this, &RoomRebuild::onSnapshot);
 }
 
 void RoomRebuild::onSnapshot(const Value& snapshot) {

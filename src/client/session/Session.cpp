@@ -25,7 +25,7 @@ Session::Session(Core& core, const Features& features, const Environment& enviro
       exit(core, connections, portal),
       entry(core, environment, addresses, connections, portal),
       serverSwitch(core),
-      loginForm(core, environment.keychain, entry, serverSwitch),
+      loginForm(core, environment.keychain, entry, addresses, serverSwitch),
       versionCheck(core, exit),
       timers(core),
       rebuild(core, features, timers, screen),

@@ -27,8 +27,11 @@ UIMain::UIMain(Client& client)
       m_vsStack(new QStackedLayout(this)) {
     const QmliveModelLocator& model = client.core.model;
     m_vsStack->setSizeConstraint(QLayout::SetNoConstraint);
-    if (model.currentPlatform == PLATFORM_DESKTOP)
+    if (model.currentPlatform == PLATFORM_DESKTOP) {
         setMinimumSize(900, 630);
+        // Escape is the Back key only once nothing of the room is open over it.
+        m_popups->setEscapeClosesWindows(true);
+    }
     resize(toInt(model.metrics.roomWidth()), toInt(model.metrics.roomHeight()));
 
     // Few lessons ever use these, so they are made when they first have something to play, not at start.

@@ -70,13 +70,31 @@ bool PopupLayer::isBlocked(const QWidget& widget) const {
     return modal && !modal->isAncestorOf(&widget);
 }
 
-Popup* PopupLayer::escapeTarget() const {
-    Popup* target = nullptr;
-    for (Popup* popup : openPopups()) {
-        if (popup->level() == Popup::Level::Menu || popup->level() == Popup::Level::FullScreen)
-            target = popup;
+bool PopupLayer::takesEscape(const Popup& popup) const {
+    switch (popup.level()) {
+    case Popup::Level::Menu:
+    case Popup::Level::FullScreen:
+        return true;
+    case Popup::Level::Window:
+    case Popup::Level::Alert:
+        return m_escapeClosesWindows;
+    case Popup::Level::Status:
+    case Popup::Level::Toast:
+        break;
     }
-    return modalPopup() ? nullptr : target;
+    return false;
+}
+
+Popup* PopupLayer::escapeTarget() const {
+    const QList<Popup*> open = openPopups();
+    for (auto popup = open.rbegin(); popup != open.rend(); ++popup) {
+        if (takesEscape(**popup))
+            return *popup;
+        // What lies under a modal pop-up is out of reach.
+        if ((*popup)->blocksWindow())
+            return nullptr;
+    }
+    return nullptr;
 }
 
 bool PopupLayer::filterPress(QWidget& target) {

@@ -21,6 +21,10 @@ class PopupLayer : public QObject {
 public:
     PopupLayer(QWidget& window, const Lang& lang);
 
+    /// Lets Escape close the top window or message box too, as a desktop's users expect; on a phone Escape stands
+    /// for the Back key, which the windows do not take.
+    void setEscapeClosesWindows(bool closes) { m_escapeClosesWindows = closes; }
+
     QWidget& window() const { return m_window; }
     const Lang& lang() const { return m_lang; }
     ToolTips& toolTips() { return m_toolTips; }
@@ -41,6 +45,7 @@ private:
     void restack();
     Popup* modalPopup() const;
     bool isBlocked(const QWidget& widget) const;
+    bool takesEscape(const Popup& popup) const;
     Popup* escapeTarget() const;
     bool filterPress(QWidget& target);
     bool filterKey(QWidget& target, QKeyEvent& event);
@@ -49,6 +54,7 @@ private:
     const Lang& m_lang;
     ToolTips m_toolTips;
     QList<QPointer<Popup>> m_stack;
+    bool m_escapeClosesWindows = false;
 };
 
 } // namespace parlobox

@@ -95,6 +95,11 @@ void UIAlert::close(bool runNoResult) {
     finish(runNoResult ? m_noResult : Callback());
 }
 
+void UIAlert::dismiss() {
+    if (!closeBox()->isHidden() || !m_btnClose->isHidden())
+        close();
+}
+
 QString UIAlert::msg() const {
     return m_msg->text();
 }
@@ -125,8 +130,8 @@ void UIAlert::keyPressEvent(QKeyEvent* event) {
     // The buttons do not get the focus by themselves: an Enter meant for the chat must not answer a question.
     if (event->key() != Qt::Key_Escape)
         PopupWindow::keyPressEvent(event);
-    else if (!closeBox()->isHidden() || !m_btnClose->isHidden())
-        close();
+    else
+        dismiss();
 }
 
 } // namespace parlobox

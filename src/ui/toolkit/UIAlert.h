@@ -28,7 +28,8 @@ public:
 
     void ok();
     void close(bool runNoResult = true);
-    void dismiss() override { close(); }
+    /// Only a box that offers a way out can be closed without its first button.
+    void dismiss() override;
 
     QString msg() const;
 

@@ -1,3 +1,4 @@
+#include "client/chat/Chat.h"
 #include "client/session/Exit.h"
 #include "tests/support/classroom/Classroom.h"
 
@@ -30,6 +31,15 @@ TEST_F(Controller, TheServerReachesNoOutgoingOrLocalCommand) {
 
     EXPECT_THAT(journal.connects(), IsEmpty());
     EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
+}
+
+TEST_F(Controller, AMessageReachesItsHandlerWhetherOrNotARoomIsCurrent) {
+    Participant& ann = classroom.launch();
+    ASSERT_EQ(ann.model().live.currentRoom(), nullptr);
+    ann.core.bus.onRed5EventListener(
+        Object{{"red5Type", "messageEvent"}, {"message", Object{{"sendUserID", "9"}, {"content", "hello"}}}});
+    ASSERT_EQ(ann.chat.rows().size(), 1);
+    EXPECT_EQ(ann.chat.rows().front()->content, "hello");
 }
 
 TEST_F(Controller, TheOwnDisconnectIsNotTheServers) {

@@ -100,6 +100,23 @@ TEST_F(Entering, NothingOfOneRoomsSettingsReachesTheNext) {
     EXPECT_FALSE(ann.model().connections.isCluster);
 }
 
+TEST_F(Entering, ARoomNumberLeftInTheFieldHasItsVideoServersResolvedAgain) {
+    auto& ann = classroom.launch();
+    LoginForm& form = ann.session.loginForm;
+    form.roomID = classroom.roomID;
+    form.getRoomInfo();
+    classroom.settle();
+    // What a line chosen earlier for the same room leaves behind.
+    Connections& connections = ann.model().connections;
+    connections.rtmptVideo = connections.rtmptPublishVideo = "rtmp://127.0.0.1:1/gone";
+    form.getRoomInfo();
+    classroom.settle();
+
+    classroom.login(ann, "ann");
+    EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
+    EXPECT_EQ(classroom.server.journal().connects("video").size(), 2);
+}
+
 TEST_F(Entering, TheRoomDecidesTheRole) {
     classroom.roomID = "404";
     EXPECT_TRUE(classroom.join("ann").self().isServer());

@@ -225,8 +225,7 @@ protected:
     bool isBack(Participant& participant) {
         const Connections& connections = participant.model().connections;
         return participant.state() == STATE_VIEW_ROOM && connections.chatConnectOK() && connections.videoConnectOK() &&
-               (connections.publishVideoConnectOK() || isPeerToPeer()) &&
-               server.room(classroom.roomID).member(participant.id());
+               connections.publishVideoConnectOK() && server.room(classroom.roomID).member(participant.id());
     }
 
     /// What keeps the lesson from going on: a broken connection that a client still holds, a chat that has not

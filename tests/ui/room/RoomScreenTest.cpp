@@ -4,6 +4,7 @@
 #include "client/vote/Voting.h"
 #include "client/wall/Wall.h"
 #include "tests/support/classroom/Classroom.h"
+#include "ui/room/ConnectionBanner.h"
 #include "ui/room/UIAppMenu.h"
 #include "ui/session/UIMain.h"
 #include "ui/toolkit/Buttons.h"
@@ -42,6 +43,12 @@ protected:
                 (widget->inherits("parlobox::ResizeWindow") || widget->inherits("parlobox::PopupWindow")))
                 open.push_back(widget->metaObject()->className());
         return open;
+    }
+
+    /// As a user presses it: to the control that has the focus.
+    static void pressEscape(Participant& participant) {
+        QWidget* focus = participant.window().focusWidget();
+        QTest::keyClick(focus ? focus : &participant.window(), Qt::Key_Escape);
     }
 
     /// Texts that their labels or buttons cut short.
@@ -113,7 +120,7 @@ TEST_F(RoomScreen, EveryWindowAndMenuOfTheHostFitsBothLanguages) {
             EXPECT_FALSE(openWindows(host).isEmpty());
             EXPECT_THAT(clipped(host), testing::IsEmpty());
             host.screenshot(QString("%1-%2").arg(scene, lang));
-            // Escape is the Back key for windows, so they close by their own buttons; menus close by Escape.
+            // Each closes by its own close box where it has one; menus close by Escape.
             for (int window = 0; window < 3 && !openWindows(host).isEmpty(); ++window) {
                 if (host.find<QAbstractButton>("closeBox"))
                     host.click("closeBox");
@@ -124,6 +131,66 @@ TEST_F(RoomScreen, EveryWindowAndMenuOfTheHostFitsBothLanguages) {
         }
         classroom.remove(host);
     }
+}
+
+TEST_F(RoomScreen, WithDirectVideoTheBannerFollowsTheOnePeerToPeerConnection) {
+    classroom.server.settings().config.set("rtmptVideoType", "0");
+    classroom.deployment.rtmfpVideo = classroom.server.rtmfpUrl();
+    Participant& ann = enter("ann", "en_US");
+    classroom.advance(3s);
+    const auto bannerText = [&ann]() -> QString {
+        const auto* banner = ann.find<ConnectionBanner>();
+        return banner ? banner->findChild<QLabel*>()->text() : QString();
+    };
+    EXPECT_EQ(bannerText(), "");
+
+    ann.session.connections.videoDisconnect();
+    EXPECT_EQ(bannerText(), ann.text("UIRoom_RestoringVideo"));
+    classroom.advance(6s);
+    ASSERT_TRUE(waitUntil([&] { return ann.model().connections.videoConnectOK(); }));
+    EXPECT_EQ(bannerText(), "");
+}
+
+TEST_F(RoomScreen, OnADesktopEscapeClosesTheTopWindowBeforeItAsksToLeave) {
+    Participant& host = enter("host", "en_US");
+    classroom.advance(3s);
+    // Each is opened over the last by the room's own controls; Escape then takes them away from the top.
+    const std::pair<std::vector<const char*>, QStringList> scenes[] = {
+        {{"chatButton", "inviteButton"}, {"parlobox::UIUserPickerWin", "parlobox::UIMessageWin"}},
+        {{"filesButton", "uploadButton", "chooseFile"},
+         {"parlobox::UIShareFileBrowseWin", "parlobox::UIShareFileLocalWin"}},
+        {{"acBox"}, {"parlobox::UIAppMenu"}},
+    };
+    for (const auto& [clicks, closing] : scenes) {
+        SCOPED_TRACE(clicks.front());
+        for (const char* control : clicks)
+            host.click(control);
+        for (const QString& top : closing) {
+            ASSERT_THAT(openWindows(host), Contains(top));
+            pressEscape(host);
+            EXPECT_THAT(openWindows(host), testing::Not(Contains(top)));
+        }
+        EXPECT_THAT(openWindows(host), testing::IsEmpty());
+        EXPECT_THAT(host.alerts, testing::IsEmpty());
+    }
+
+    // With nothing open it is the Back key, whose question Escape closes again.
+    pressEscape(host);
+    ASSERT_EQ(host.alerts.size(), 1);
+    EXPECT_EQ(host.alerts[0].msg, host.text("QMLiveClient_WhetherExitRoom"));
+    pressEscape(host);
+    EXPECT_THAT(openWindows(host), testing::IsEmpty());
+    EXPECT_EQ(host.state(), STATE_VIEW_ROOM);
+
+    // On a phone Escape stands for the Back key itself, and asks at once.
+    Participant& ann = classroom.join(
+        "ann", {.device = {.runtimeVersion = "AND 1", .os = "Phone", .screen = {720, 1280}}, .withWindow = true});
+    classroom.advance(3s);
+    ann.click("chatButton");
+    pressEscape(ann);
+    EXPECT_THAT(openWindows(ann), Contains("parlobox::UIMessageWin"));
+    ASSERT_EQ(ann.alerts.size(), 1);
+    EXPECT_EQ(ann.alerts[0].msg, ann.text("QMLiveClient_WhetherExitRoom"));
 }
 
 TEST_F(RoomScreen, TheFloorBarOffersEachHisOwnControls) {

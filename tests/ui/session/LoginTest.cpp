@@ -146,6 +146,32 @@ TEST_F(LoginScreens, EscapeAsksBeforeLeavingToWhereTheRoomSays) {
     EXPECT_EQ(ann.find<QLineEdit>("tiPassword")->text(), "");
 }
 
+TEST_F(LoginScreens, ThePortalsRoomHoldsWhateverTheRoomFieldShowedBefore) {
+    classroom.server.settings().portal = true;
+    auto& ann = classroom.launch({.withWindow = true});
+    const auto choose = [&](const QByteArray& room) {
+        ann.session.portal.jsCallAsLive(("roomID=" + room + "&account=ann&password=").toBase64());
+        classroom.settle();
+        ASSERT_EQ(ann.state(), STATE_VIEW_LOGIN);
+        EXPECT_EQ(ann.find<QLineEdit>("tiRoomID")->text(), room);
+    };
+    choose("101");
+    ann.type("tiPassword", "wrong");
+    QTest::keyClick(ann.find<QWidget>("tiPassword"), Qt::Key_Return);
+    classroom.settle();
+    classroom.advance(3s);
+    ASSERT_EQ(ann.state(), STATE_VIEW_IE);
+
+    choose("102");
+    // Passing through the field looks the room up again, but cannot bring back the first one.
+    ann.find<QWidget>("tiRoomID")->setFocus();
+    ann.type("tiPassword", "demo");
+    QTest::keyClick(ann.find<QWidget>("tiPassword"), Qt::Key_Return);
+    classroom.settle();
+    EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
+    EXPECT_EQ(ann.model().room().id(), "102");
+}
+
 TEST_F(LoginScreens, ThePortalPageLogsInAndIsShownAgainAfterAFailure) {
     classroom.server.settings().portal = true;
     QByteArray password = "wrong";
