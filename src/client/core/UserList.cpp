@@ -67,11 +67,12 @@ void UserList::remove(const Row& row) {
 }
 
 void UserList::update(const QString& id, const Change& change) {
-    for (const Row& row : findAll(id)) {
-        const UserPtr changed = row->copy();
-        change(*changed);
-        replace(row, changed);
-    }
+    const Row row = find(id);
+    if (!row)
+        return;
+    const UserPtr changed = row->copy();
+    change(*changed);
+    replace(row, changed);
 }
 
 void UserList::updateAll(const Change& change) {

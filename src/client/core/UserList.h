@@ -28,7 +28,8 @@ public:
     void reset(const Users& users);
     void add(const User& user);
     void remove(const Row& row);
-    /// Replaces each row of this user by a changed copy, which moves to its new place.
+    /// Replaces the first row of this user by a changed copy, which moves to its new place. A message names a user
+    /// and not a connection, so it reaches the row that find() gives, and the others stay as they are.
     void update(const QString& id, const Change& change);
     void updateAll(const Change& change);
 

@@ -33,7 +33,8 @@ Sharing::Sharing(Core& core, Library& library, Streams& streams, Wall& wall)
     ignore(bus, {HandwriteEvent::PHOTOGRAPH_HANDWRITE_EVENT, HandwriteEvent::SAVE_HANDWRITE_EVENT,
                  HandwriteEvent::ERROR_HANDWRITE_EVENT});
     core.mirroring.onOperation("changeSSScale", [&core](const Value& operateObj) {
-        core.model.room().ssScale = toNumber(operateObj["ssScale"].toString());
+        if (const Value& scale = operateObj["ssScale"]; !scale.isAbsent())
+            core.model.room().ssScale = toNumber(scale.toString());
     });
     // A share that has ended, whichever way, holds no stream.
     observe(this, core.model.live.currentShareScreenUser, [this](const UserPtr& sharer) {

@@ -43,11 +43,7 @@ void StreamRelay::setStreamingSrc(const QString& userID, const QString& streamin
          {live.currentUser(), live.currentServerUser(), live.currentMicUser(), live.currentShareScreenUser()})
         if (user && user->id() == userID)
             user->streamingSrc = streamingSrc;
-    bool first = true;
-    live.userList.update(userID, [&](User& row) {
-        if (std::exchange(first, false))
-            row.streamingSrc = streamingSrc;
-    });
+    live.userList.update(userID, [&](User& row) { row.streamingSrc = streamingSrc; });
     emit m_streams.streamingSrcChanged(userID, streamingSrc);
 }
 

@@ -61,6 +61,13 @@ void WhiteBoardUtil::setWhiteBoardSize(QSize boardSize) {
     setZoom(m_model.room().wbScale());
 }
 
+void WhiteBoardUtil::setViewSize(QSize viewSize) {
+    if (viewSize == m_viewSize())
+        return;
+    m_viewSize = viewSize;
+    scrollTo(scrollPosition());
+}
+
 void WhiteBoardUtil::setZoom(double zoom) {
     const double factor = factorFor(zoom) * (m_model.metrics.rate() > 1 ? LARGE_SCREEN_FACTOR : 1);
     wbScale = std::clamp(factor, MIN_SCALE, MAX_SCALE);
@@ -81,7 +88,8 @@ double WhiteBoardUtil::factorFor(double zoom) const {
 void WhiteBoardUtil::scrollTo(QPointF position) {
     if (std::isnan(position.x()) || std::isnan(position.y()))
         return;
-    const QSizeF range = QSizeF(size() - boardSize()) / scale();
+    // A view that a screen reports larger than the board must not make the range negative.
+    const QSizeF range = (QSizeF(size() - viewSize()) / scale()).expandedTo({0, 0});
     m_scrollPosition = QPointF(std::clamp(position.x(), 0.0, range.width()), //
                                std::clamp(position.y(), 0.0, range.height()));
 }

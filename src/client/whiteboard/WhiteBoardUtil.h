@@ -25,6 +25,8 @@ public:
     double scale() const { return m_scale(); }
     /// The pixels that show the canvas; none until a screen has said so.
     QSize boardSize() const { return m_boardSize(); }
+    /// What scroll bars leave of the board. Scrolling goes as far as this shows, while the zoom fits the whole board.
+    QSize viewSize() const { return m_viewSize().isEmpty() ? boardSize() : m_viewSize(); }
     /// In pixels: at least the board's, and enough for the page and the drawing.
     QSize size() const;
     /// The point of the page at the board's top left corner, so it means the same at every zoom.
@@ -40,6 +42,7 @@ public:
 
     /// A new size brings the room's zoom back.
     void setWhiteBoardSize(QSize boardSize);
+    void setViewSize(QSize viewSize);
     /// A factor, FIT_WIDTH or FIT_PAGE. Anything that would show nothing counts as 1.
     void setZoom(double zoom = 1);
     /// Goes as far as the canvas does.
@@ -51,6 +54,7 @@ private:
     const QmliveModelLocator& m_model;
     Observable<double> m_scale = 1;
     Observable<QSize> m_boardSize = QSize(0, 0);
+    Observable<QSize> m_viewSize = QSize(0, 0);
     /// Of the last page that loaded, so that nothing jumps while the next one does.
     Observable<QRect> m_pageBounds;
     Observable<QPointF> m_scrollPosition;

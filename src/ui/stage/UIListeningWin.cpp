@@ -10,6 +10,7 @@ namespace parlobox {
 namespace {
 
 constexpr int WIDTH = 250;
+constexpr int HEIGHT = 150;
 
 } // namespace
 
@@ -19,9 +20,11 @@ UIListeningWin::UIListeningWin(PopupLayer& layer, Core& core, Listening& listeni
     auto* remaining =
         (new Label([&listening] { return getMinuteTimeBySecond(listening.listenTime()); }, Label::Display))->centered();
     remaining->setObjectName("listenTime");
-    auto* detail = (new Label({core.lang, "UIListeningWin_Detail"}, Label::Muted))->wrapped()->centered();
-    setBody(column({remaining, detail}, theme::SPACE_SMALL));
-    setPreferredSize(WIDTH);
+    auto* detail = (new Label({core.lang, "UIListeningWin_Detail"}, Label::Small))->wrapped()->centered();
+    detail->setObjectName("detail");
+    // A small window, so that the lesson stays in sight; the body is as tight as its text allows.
+    setBody(column({remaining, detail}, theme::SPACE_TINY), theme::SPACE);
+    setPreferredSize(WIDTH, HEIGHT);
 
     connect(&listening, &Listening::started, this, &UIListeningWin::goHome);
     observe(this, [&listening] { return listening.isCounting(); }, [this](bool counting) { setVisible(counting); });

@@ -103,8 +103,10 @@ QWidget* UITabNavigator::makePageBar() {
         const bool several = pages.pageCount() > 0;
         btnUp->setVisible(several && live.wbControlEnabled());
         btnDown->setVisible(several && live.wbControlEnabled());
-        btnUp->setEnabled(several && file->currentCount > 1);
-        btnDown->setEnabled(several && file->currentCount < file->count);
+        // An end page only dims its button: the tap still counts, and holds off the next one for a moment.
+        btnUp->withIcon("chevron-left", several && file->currentCount > 1 ? QColor() : theme::TEXT_DISABLED);
+        btnDown->withIcon("chevron-right",
+                          several && file->currentCount < file->count ? QColor() : theme::TEXT_DISABLED);
         pageLabel->setVisible(several);
         pageLabel->setText(several ? QString("%1/%2").arg(file->currentCount).arg(file->count) : QString());
     });

@@ -53,6 +53,8 @@ UIWhiteBoard::UIWhiteBoard(Board& board, const Lang& lang, QWidget* parent)
         this, [this] { return m_board.strokes().isDrawing(); },
         [this](bool drawing) { m_scroller->setDragScrolls(!drawing); });
     followScrolling();
+    // Scroll bars that come or go change how far the canvas scrolls, and not what the zoom fits.
+    m_scroller->viewport()->installEventFilter(this);
     m_wbPointer->setObjectName("wbPointer");
     m_wbPointer->setAttribute(Qt::WA_TransparentForMouseEvents);
     bindTo(m_wbPointer, [this] { placePointer(); });
@@ -146,6 +148,12 @@ void UIWhiteBoard::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_board.whiteBoardUtil.setWhiteBoardSize(m_scroller->maximumViewportSize());
     placeStatus();
+}
+
+bool UIWhiteBoard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroller->viewport() && event->type() == QEvent::Resize)
+        m_board.whiteBoardUtil.setViewSize(static_cast<QResizeEvent*>(event)->size());
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace parlobox

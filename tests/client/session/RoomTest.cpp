@@ -283,6 +283,36 @@ TEST_F(RoomState, LockDissolveAndKickAsEveryClientHearsThem) {
     EXPECT_EQ(admin.model().room().lock(), 1);
 }
 
+TEST_F(RoomState, AMessageAboutAUserWithTwoRowsChangesTheFirstRowAlone) {
+    Participant& bob = classroom.join("bob");
+    struct Case {
+        const char* what;
+        QString type;
+        Object fields;
+        std::function<bool(const User&)> isChanged;
+    };
+    const Case cases[] = {
+        // The room's automatic microphone gives him the free floor at once.
+        {"queued", "queueMicEvent", {{"user", record(bob)}}, [](const User& row) { return row.onMic() != 0; }},
+        {"banned from chat",
+         "limitMessageEvent",
+         {{"operatorType", "isServer"}, {"userID", bob.id()}, {"limit", 1}},
+         [](const User& row) { return row.limitMessageFlag() == 1; }},
+    };
+    for (const Case& entry : cases) {
+        classroom.inject("loadRoomDataEvent",
+                         {{"room", room()},
+                          {"roomUserList", List{record(host), record(ann), user(bob.id(), "a"), user(bob.id(), "b")}}});
+        classroom.inject(entry.type, entry.fields);
+
+        int changed = 0;
+        for (const UserList::Row& row : live(ann).userList.findAll(bob.id()))
+            changed += entry.isChanged(*row);
+        EXPECT_EQ(changed, 1) << entry.what;
+        EXPECT_TRUE(entry.isChanged(*live(ann).userList.find(bob.id()))) << entry.what;
+    }
+}
+
 TEST_F(RoomState, AMessageWithoutARoomIsDropped) {
     ann.session.exit.leaveRoom();
     classroom.settle();

@@ -178,6 +178,22 @@ TEST_F(Sharing, ALateComerPlaysTheRunningShareAndAMirroredScaleReachesEveryone) 
     EXPECT_EQ(host.sharing.scale(), parlobox::Sharing::SCALE_FILL) << "only the mirroring host speaks for the room";
 }
 
+TEST_F(Sharing, AMirroredScaleWithoutItsValueLeavesTheScaleAsItWas) {
+    Participant& host = classroom.join("host");
+    Participant& ann = classroom.join("ann");
+    host.sharing.setSSScale(parlobox::Sharing::SCALE_FILL);
+    classroom.settle();
+    ASSERT_EQ(ann.model().room().ssScale(), parlobox::Sharing::SCALE_FILL);
+
+    const std::pair<const char*, Value> operations[] = {
+        {"no object", nullptr}, {"no field", Object{}}, {"a null field", Object{{"ssScale", nullptr}}}};
+    for (const auto& [what, operateObj] : operations) {
+        classroom.inject("synchOperateEvent",
+                         {{"operateUserID", host.id()}, {"operateCode", "changeSSScale"}, {"operateObj", operateObj}});
+        EXPECT_EQ(ann.model().room().ssScale(), parlobox::Sharing::SCALE_FILL) << what;
+    }
+}
+
 TEST_F(Sharing, AScreenOrABoardTakesThePlayersPlaceForThoseWhoComeLaterToo) {
     Participant& host = classroom.join("host");
     Participant& bob = classroom.join("bob");

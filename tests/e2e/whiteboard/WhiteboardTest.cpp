@@ -5,12 +5,14 @@
 #include "devserver/features/Slides.h"
 #include "tests/support/classroom/Classroom.h"
 #include "ui/session/UIMain.h"
+#include "ui/toolkit/ScrollerUtil.h"
 #include "ui/whiteboard/PageCanvas.h"
 #include "ui/whiteboard/UITabNavigator.h"
 #include "ui/whiteboard/UIWhiteBoard.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 
 namespace parlobox {
@@ -235,6 +237,53 @@ TEST_F(Whiteboards, APageTurnClearsTheDrawingsEverywhereAndALateComerGetsThePage
     EXPECT_EQ(boardOf(bob).fileData()->currentCount, 2);
     EXPECT_EQ(bob.whiteboard.pages.currentSOFile()->fileName, "Welcome.pdf");
     EXPECT_THAT(boardOf(bob).whiteBoardUtil.drawing.entries(), IsEmpty());
+}
+
+TEST_F(Whiteboards, ATapOnTheFirstPageHoldsBothPageButtonsBackForAMoment) {
+    auto& host = enter("host");
+    auto& ann = enter("ann");
+    const auto pageOf = [](Participant& participant) { return boardOf(participant).fileData()->currentCount; };
+    ASSERT_EQ(pageOf(host), 1);
+
+    host.click("btnUp");
+    host.click("btnDown");
+    classroom.settle();
+    EXPECT_EQ(pageOf(host), 1);
+    EXPECT_EQ(pageOf(ann), 1);
+
+    classroom.advance(1500ms);
+    host.click("btnDown");
+    classroom.advance(1s);
+    host.click("btnDown");
+    classroom.settle();
+    EXPECT_EQ(pageOf(host), 2);
+    EXPECT_EQ(pageOf(ann), 2);
+}
+
+TEST_F(Whiteboards, AMirroredScrollToTheSendersEndReachesTheEndPastBothScrollBars) {
+    auto& ann = enter("ann");
+    auto* view = ann.find<UIWhiteBoard>();
+    ASSERT_NE(view, nullptr);
+    QScrollBar* horizontal = view->scroller()->horizontalScrollBar();
+    QScrollBar* vertical = view->scroller()->verticalScrollBar();
+    ASSERT_TRUE(horizontal->isVisible() && vertical->isVisible());
+    const auto mirror = [&](const char* operateCode, const Object& operation) {
+        classroom.inject("synchOperateEvent",
+                         {{"operateUserID", "elsewhere"}, {"operateCode", operateCode}, {"operateObj", operation}});
+        QCoreApplication::processEvents();
+    };
+
+    mirror("wbVerticalScrollPosition", {{"wbVY", 700}, {"wbMaxY", 700}});
+    mirror("wbHorizontalScrollPosition", {{"wbHX", 900}, {"wbMaxX", 900}});
+    EXPECT_GT(vertical->maximum(), 0);
+    EXPECT_EQ(vertical->value(), vertical->maximum());
+    EXPECT_EQ(horizontal->value(), horizontal->maximum());
+
+    // The user's own way to the end goes as far.
+    vertical->triggerAction(QAbstractSlider::SliderToMinimum);
+    vertical->triggerAction(QAbstractSlider::SliderToMaximum);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vertical->value(), vertical->maximum());
 }
 
 TEST_F(Whiteboards, APageThatFailsIsTriedOnceMoreAndThenOnRequest) {

@@ -168,6 +168,12 @@ TEST_F(StageWindows, AVisitorSeesHisTimeRunOutAndLeavesByTheCloseBox) {
     classroom.inject("listenEvent", {{"listenFlag", 1}, {"listenTime", 90}, {"operatorType", "isServer"}});
     auto* window = visitor.find<UIListeningWin>();
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->size(), QSize(250, 150));
+    // Nothing of the text is cut off to make it so.
+    auto* detail = window->findChild<Label*>("detail");
+    ASSERT_NE(detail, nullptr);
+    EXPECT_GE(detail->height(), detail->heightForWidth(detail->width()));
+    EXPECT_LE(detail->mapTo(window, detail->rect().bottomLeft()).y(), window->height());
     const QPoint home = window->pos();
     classroom.advance(40s);
     EXPECT_EQ(window->findChild<Label*>("listenTime")->text(), "00:50");
@@ -181,6 +187,7 @@ TEST_F(StageWindows, AVisitorSeesHisTimeRunOutAndLeavesByTheCloseBox) {
     classroom.inject("listenEvent", {{"listenFlag", 1}, {"listenTime", 90}, {"operatorType", "isServer"}});
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->pos(), home);
+    EXPECT_EQ(window->size(), QSize(250, 150));
     EXPECT_EQ(window->findChild<Label*>("listenTime")->text(), "01:30");
 
     window->closeBox()->click();
