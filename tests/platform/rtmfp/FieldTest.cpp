@@ -1,8 +1,13 @@
 #include "Network.h"
 #include "platform/rtmfp/KeyExchange.h"
-#include "platform/rtmfp/Link.h"
+#include "platform/rtmfp/ServiceLink.h"
+#include "platform/rtmp/Messages.h"
+#include "platform/rtmp/StatusCodes.h"
 
 #include <QFile>
+#include <QNetworkDatagram>
+#include <QScopeGuard>
+#include <QUdpSocket>
 
 // Chunks that other programs sent and checked, read field by field from loopback captures. Where one of them insists
 // on a layout that the standard leaves to the sender, we write that layout; these tests hold our chunks against the
@@ -12,9 +17,15 @@ namespace parlobox::rtmfp {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
 using testing::SizeIs;
 
+constexpr quint64 EPHEMERAL_KEY = 0x0d;
+constexpr quint64 HMAC_OFFER = 0x1a;
 constexpr quint64 STATIC_KEY = 0x1d;
+constexpr quint64 NUMBERING_OFFER = 0x1e;
 const QByteArray NEITHER_HMAC_NOR_NUMBERS = QByteArray::fromHex("031a0000021e00");
 
 struct Capture {
@@ -53,6 +64,27 @@ Chunk chunkOf(const char* name) {
 /// One static key in group 2, as the peers that know only that group carry it.
 QByteArray groupTwoCertificate(const KeyPair& key) {
     return Writer().option(STATIC_KEY, Writer().vlu(2).bytes(key.publicKey()).data()).data();
+}
+
+/// How MonaServer2 reads an initiator's certificate: its first option is a group-2 key, whatever the group chosen.
+Certificate asMonaServerReads(const QByteArray& certificate) {
+    Reader in(certificate);
+    const quint64 length = in.vlu();
+    in.bytes(2);
+    Certificate reading{.bytes = certificate};
+    reading.staticKeys.emplace(2, in.bytes(length - 2));
+    // Its length is narrowed to a byte.
+    reading.fingerprint = sha256(certificate.left(certificate.size() % 256));
+    return reading;
+}
+
+/// Its answer: neither HMAC nor numbered packets, and a new key in group 2.
+QByteArray monaServerAnswer(const KeyPair& key) {
+    return Writer()
+        .option(HMAC_OFFER, Writer().u8(0).vlu(0).data())
+        .option(NUMBERING_OFFER, Writer().u8(0).data())
+        .option(EPHEMERAL_KEY, Writer().vlu(key.group()).bytes(key.publicKey()).data())
+        .data();
 }
 
 /// The checks that librtmfp makes of a service's answer to its keying.
@@ -297,6 +329,41 @@ TEST_F(FieldLayouts, APlayerWithTheGroupTwoIdentityCallsALibrtmfpPublisherAsItCh
     expectSameFragment(fragments[0], chunkOf("c1-userdata"));
 }
 
+TEST_F(FieldLayouts, AnAnswerInAnotherGroupIsTakenWhereBothCertificatesListIt) {
+    const Certificate monaServer =
+        Certificate::parse(ResponderHello::parse(chunkOf("a2-rhello").payload)->certificate).value();
+    const Identity self = Identity::forPeer();
+    const KeyExchange exchange = KeyExchange::initiate(self, monaServer).value();
+    const QByteArray capturedKeying = InitiatorKeying::parse(chunkOf("a3-iikeying").payload)->component;
+    EXPECT_EQ(exchange.component(), overwritten(capturedKeying, 3 + 2, exchange.component().mid(5, 64)));
+
+    // The captured answer, with a key whose secret we know.
+    const KeyPair serviceKey(2);
+    const QByteArray capturedAnswer = ResponderKeying::parse(chunkOf("a4-rikeying").payload)->component;
+    const QByteArray answer = overwritten(capturedAnswer, 11, serviceKey.publicKey());
+    ASSERT_EQ(answer, monaServerAnswer(serviceKey));
+    const auto keys = exchange.finish(monaServer, answer);
+    ASSERT_TRUE(keys);
+    const SessionKeys theirs =
+        KeyExchange(serviceKey, answer).finish(asMonaServerReads(self.certificate.bytes), exchange.component()).value();
+    EXPECT_EQ(keys->sending.key, theirs.receiving.key);
+    EXPECT_EQ(keys->receiving.key, theirs.sending.key);
+    EXPECT_EQ(keys->sending.hmacSize, 0);
+
+    const KeyPair otherKey(5);
+    const QByteArray onlyFourteen = Writer().option(0x0a).option(0x15, Writer().vlu(14).data()).data();
+    const struct {
+        const char* what;
+        Certificate service;
+        QByteArray answer;
+    } refused[] = {
+        {"a group that our certificate does not list", monaServer, monaServerAnswer(otherKey)},
+        {"a group that the service's certificate does not list", Certificate::parse(onlyFourteen).value(), answer},
+    };
+    for (const auto& [what, service, wrongAnswer] : refused)
+        EXPECT_FALSE(exchange.finish(service, wrongAnswer)) << what;
+}
+
 TEST_F(FieldLayouts, TheCapturedFlowChunksOpenWithTheirKeys) {
     for (const char* name : {"c1-userdata", "c2-userdata", "c3-userdata", "c4-userdata"}) {
         const Capture capture = captured(name);
@@ -306,6 +373,129 @@ TEST_F(FieldLayouts, TheCapturedFlowChunksOpenWithTheirKeys) {
         EXPECT_EQ(packet->chunks.at(0), capture.chunk) << name;
     }
 }
+
+/// A service that keys as MonaServer2 does. It answers every keying in group 2 and computes with the first key of
+/// the initiator's certificate, and it takes the peer id from the certificate's length modulo 256 bytes.
+class MonaServerStandIn final : private SessionHost {
+public:
+    explicit MonaServerStandIn(Clock& clock) : m_clock(clock) {
+        EXPECT_TRUE(m_socket.bind(QHostAddress::LocalHost));
+        QObject::connect(&m_socket, &QUdpSocket::readyRead, [this] {
+            while (m_socket.hasPendingDatagrams()) {
+                const QNetworkDatagram datagram = m_socket.receiveDatagram();
+                receive(datagram.data(), {datagram.senderAddress(), static_cast<quint16>(datagram.senderPort())});
+            }
+        });
+    }
+
+    quint16 port() const { return m_socket.localPort(); }
+
+    /// As it computed them.
+    QStringList peerIDs;
+    int connects = 0;
+
+private:
+    static constexpr quint32 SESSION_ID = 7;
+
+    void receive(const QByteArray& bytes, const Address& from) {
+        if (sessionIdOf(bytes) == SESSION_ID && m_session)
+            return m_session->receive(bytes, from);
+        const auto packet = PacketCipher::forStartup().open(bytes);
+        for (const Chunk& chunk : packet ? packet->chunks : std::vector<Chunk>()) {
+            if (const auto hello = InitiatorHello::parse(chunk.payload); chunk.type == ChunkType::InitiatorHello)
+                sendStartup(0, ResponderHello{hello->tag, secureRandom(64), m_certificate}.encode(), from);
+            else if (chunk.type == ChunkType::InitiatorKeying)
+                accept(InitiatorKeying::parse(chunk.payload).value(), from);
+        }
+    }
+
+    void accept(const InitiatorKeying& keying, const Address& from) {
+        if (!m_session) {
+            const Certificate initiator = asMonaServerReads(keying.certificate);
+            const KeyPair key(2);
+            m_answer = ResponderKeying{SESSION_ID, monaServerAnswer(key)}.encode();
+            const SessionKeys keys =
+                KeyExchange(key, monaServerAnswer(key)).finish(initiator, keying.component).value();
+            peerIDs << initiator.fingerprint.toHex();
+            m_session = std::make_shared<Session>(m_clock, static_cast<SessionHost&>(*this),
+                                                  Agreement{Mode::Responder, SESSION_ID, keying.sessionId, from,
+                                                            Certificate::parse(keying.certificate).value(), keys});
+            m_session->onFlow = [this](const auto& control) { serve(control); };
+        }
+        sendStartup(keying.sessionId, m_answer, from);
+    }
+
+    void serve(const std::shared_ptr<ReceiveFlow>& control) {
+        m_link = Link::accept(m_clock, m_session, control);
+        QObject::connect(m_link.get(), &rtmp::Transport::received, [this](const rtmp::Message& message) {
+            if (const auto command = rtmp::parseCommand(message); command && command->name == "connect") {
+                ++connects;
+                m_link->send(toMessage(command->result(status::info(status::CONNECT_SUCCESS))));
+            }
+        });
+    }
+
+    void sendStartup(quint32 sessionId, const Chunk& chunk, const Address& to) {
+        send(PacketCipher::forStartup().seal(sessionId, {.timestamp = 1, .chunks = {chunk}}), to);
+    }
+
+    void send(const QByteArray& datagram, const Address& to) override {
+        m_socket.writeDatagram(datagram, to.host, to.port);
+    }
+    void answerHello(const InitiatorHello&, const Address&) override {}
+    bool receivesLiveMediaBeside(const Session&) const override { return false; }
+    void sessionProven(Session&) override {}
+    void sessionEnded(Session&) override {}
+
+    Clock& m_clock;
+    QUdpSocket m_socket;
+    /// Accepts ancillary data, and offers ephemeral keys in groups 2, 5 and 14.
+    QByteArray m_certificate = QByteArray::fromHex("010a") + Writer().option(0x0e, secureRandom(64)).data() +
+                               QByteArray::fromHex("02150202150502150e");
+    Chunk m_answer;
+    SessionPtr m_session;
+    rtmp::TransportPtr m_link;
+};
+
+class FlashEraService : public testing::TestWithParam<std::vector<quint64>> {
+protected:
+    ManualClock clock;
+};
+
+TEST_P(FlashEraService, TheClientConnectsToAServiceThatAnswersInGroupTwo) {
+    static QString log;
+    log.clear();
+    const auto previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& line) { log += line + "\n"; });
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+
+    MonaServerStandIn service(clock);
+    ServiceLink link(clock, QUrl(QString("rtmfp://127.0.0.1:%1/live").arg(service.port())),
+                     Identity::forPeer(GetParam()));
+    bool connected = false;
+    QObject::connect(&link, &rtmp::Transport::received, [&](const rtmp::Message& message) {
+        const auto command = rtmp::parseCommand(message);
+        connected = connected || (command && command->name == "_result");
+    });
+    link.send(toMessage(rtmp::Command{"connect", {}, 1, Object{{"app", "live"}}}));
+    ASSERT_TRUE(waitUntil([&] {
+        clock.advance(5ms);
+        return connected;
+    }));
+
+    EXPECT_EQ(service.connects, 1);
+    ASSERT_THAT(service.peerIDs, SizeIs(1));
+    if (GetParam() == std::vector<quint64>{2}) {
+        // The one identity whose peer id that service and everybody else agree on.
+        EXPECT_EQ(service.peerIDs[0], link.nearID());
+        EXPECT_THAT(log.toStdString(), Not(HasSubstr("group")));
+    } else {
+        EXPECT_NE(service.peerIDs[0], link.nearID());
+        EXPECT_THAT(log.toStdString(), HasSubstr("group 2 instead of 14"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rtmfp, FlashEraService, testing::Values(std::vector<quint64>{2}, std::vector<quint64>{2, 14}));
 
 } // namespace
 } // namespace parlobox::rtmfp
