@@ -3,8 +3,8 @@
 #include "platform/rtmfp/ServiceLink.h"
 #include "platform/rtmp/Messages.h"
 #include "platform/rtmp/StatusCodes.h"
+#include "tests/support/rtmfp/FieldCaptures.h"
 
-#include <QFile>
 #include <QNetworkDatagram>
 #include <QScopeGuard>
 #include <QUdpSocket>
@@ -24,47 +24,7 @@ using testing::SizeIs;
 
 constexpr quint64 EPHEMERAL_KEY = 0x0d;
 constexpr quint64 HMAC_OFFER = 0x1a;
-constexpr quint64 STATIC_KEY = 0x1d;
 constexpr quint64 NUMBERING_OFFER = 0x1e;
-const QByteArray NEITHER_HMAC_NOR_NUMBERS = QByteArray::fromHex("031a0000021e00");
-
-struct Capture {
-    Chunk chunk;
-    /// The session packet that carried it, and the key that opens that packet.
-    QByteArray datagram;
-    QByteArray key;
-};
-
-QByteArray hexAfter(const QByteArray& line) {
-    return QByteArray::fromHex(line.mid(line.lastIndexOf(':') + 1).trimmed());
-}
-
-Capture captured(const char* name) {
-    QByteArray hex;
-    Capture capture;
-    for (const QByteArray& line : readFile(vectorsPath(QString("rtmfp-field/%1.hex").arg(name))).split('\n')) {
-        if (line.startsWith("# datagram"))
-            capture.datagram = hexAfter(line);
-        else if (line.startsWith("# AES"))
-            capture.key = hexAfter(line);
-        else if (!line.startsWith('#'))
-            hex += line.trimmed();
-    }
-    Reader in(QByteArray::fromHex(hex));
-    const auto type = static_cast<ChunkType>(in.u8());
-    capture.chunk = {type, in.bytes(in.u16())};
-    EXPECT_TRUE(in.ok() && in.remaining() == 0) << name;
-    return capture;
-}
-
-Chunk chunkOf(const char* name) {
-    return captured(name).chunk;
-}
-
-/// One static key in group 2, as the peers that know only that group carry it.
-QByteArray groupTwoCertificate(const KeyPair& key) {
-    return Writer().option(STATIC_KEY, Writer().vlu(2).bytes(key.publicKey()).data()).data();
-}
 
 /// How MonaServer2 reads an initiator's certificate: its first option is a group-2 key, whatever the group chosen.
 Certificate asMonaServerReads(const QByteArray& certificate) {
@@ -87,32 +47,6 @@ QByteArray monaServerAnswer(const KeyPair& key) {
         .data();
 }
 
-/// The checks that librtmfp makes of a service's answer to its keying.
-void expectServiceAnswerThatLibrtmfpTakes(const ResponderKeying& answer) {
-    EXPECT_GE(answer.component.size(), 138);
-    EXPECT_TRUE(answer.component.startsWith(NEITHER_HMAC_NOR_NUMBERS));
-    EXPECT_EQ(answer.encode().payload.back(), 'X');
-}
-
-/// And of a peer's answer, which has no key of its own since the peer's certificate holds it.
-void expectPeerAnswerThatLibrtmfpTakes(const ResponderKeying& answer) {
-    EXPECT_THAT(answer.component, SizeIs(73));
-    EXPECT_TRUE(answer.component.startsWith(NEITHER_HMAC_NOR_NUMBERS + QByteArray::fromHex("410e")));
-    EXPECT_EQ(answer.encode().payload.back(), 'X');
-}
-
-/// The checks that librtmfp makes, as a publisher, of a player's keying.
-void expectPlayerKeyingThatLibrtmfpTakes(const InitiatorKeying& keying) {
-    EXPECT_THAT(keying.cookie, SizeIs(64));
-    Reader certificate(keying.certificate);
-    const quint64 firstOption = certificate.vlu();
-    EXPECT_EQ(certificate.bytes(2), QByteArray::fromHex("1d02"));
-    // It hashes the first option alone for the peer id, so that must be the whole certificate.
-    EXPECT_EQ(firstOption + 2, keying.certificate.size());
-    EXPECT_THAT(keying.component, SizeIs(76));
-    EXPECT_EQ(keying.encode().payload.back(), 'X');
-}
-
 /// `bytes` with `replacement` written over it at `at`: captured chunks differ from ours in keys, ids and salt.
 QByteArray overwritten(QByteArray bytes, qsizetype at, const QByteArray& replacement) {
     return bytes.replace(at, replacement.size(), replacement);
@@ -123,7 +57,7 @@ protected:
     static constexpr qsizetype SESSION_ID_SIZE = 4;
 
     void SetUp() override {
-        if (!QFile::exists(vectorsPath("rtmfp-field/README.md")))
+        if (!haveFieldCaptures())
             GTEST_SKIP() << "PARLOBOX_VECTORS does not name a folder with the RTMFP field captures";
     }
 
