@@ -18,7 +18,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::IsEmpty;
 using testing::Not;
 using testing::SizeIs;
 
@@ -99,6 +98,23 @@ protected:
         return fragments;
     }
 
+    /// Sends a captured keying with `cookie` and a certificate for `key`: the request, and the answers to it.
+    std::pair<InitiatorKeying, std::vector<ResponderKeying>> keyAs(const Node& node, const char* capture,
+                                                                   const QByteArray& cookie, const KeyPair& key) {
+        InitiatorKeying request = InitiatorKeying::parse(chunkOf(capture).payload).value();
+        request.cookie = cookie;
+        request.certificate = groupTwoCertificate(key);
+        inject(node, request.encode());
+        return {request, startupTo<ResponderKeying>(ChunkType::ResponderKeying)};
+    }
+
+    /// Equal to a captured answer but for the session id and the `size` bytes of key or salt at `at`.
+    static void expectAsCaptured(const ResponderKeying& answer, const char* capture, qsizetype at, qsizetype size) {
+        const QByteArray ours = answer.encode().payload;
+        const QByteArray theirs = chunkOf(capture).payload;
+        EXPECT_EQ(ours, overwritten(overwritten(theirs, 0, ours.left(SESSION_ID_SIZE)), at, ours.mid(at, size)));
+    }
+
     /// Equal to the captured chunk but for the flow id, which each program counts in its own way.
     static void expectSameFragment(UserData fragment, const Chunk& expected) {
         fragment.flowId = UserData::parse(expected, {}).value().flowId;
@@ -149,19 +165,13 @@ TEST_F(FieldLayouts, TheServiceAnswersALibrtmfpClientInTheLayoutThatItChecks) {
     EXPECT_THAT(hellos[0].certificate, SizeIs(theirs.certificate.size()));
 
     const KeyPair clientKey(2);
-    InitiatorKeying request = InitiatorKeying::parse(chunkOf("m3-iikeying").payload).value();
-    ASSERT_EQ(groupTwoCertificate(clientKey).left(4), request.certificate.left(4));
-    request.cookie = hellos[0].cookie;
-    request.certificate = groupTwoCertificate(clientKey);
-    inject(service, request.encode());
-    const std::vector answers = startupTo<ResponderKeying>(ChunkType::ResponderKeying);
+    ASSERT_EQ(groupTwoCertificate(clientKey).left(4),
+              InitiatorKeying::parse(chunkOf("m3-iikeying").payload)->certificate.left(4));
+    const auto [request, answers] = keyAs(service, "m3-iikeying", hellos[0].cookie, clientKey);
     ASSERT_THAT(answers, SizeIs(1));
     expectServiceAnswerThatLibrtmfpTakes(answers[0]);
-    // As MonaServer2 answers, but for the session id and the key.
-    const QByteArray monaAnswer = chunkOf("m4-rikeying").payload;
-    const QByteArray key = answers[0].component.mid(11);
-    EXPECT_EQ(answers[0].encode().payload, overwritten(overwritten(monaAnswer, 0, answers[0].encode().payload.left(4)),
-                                                       SESSION_ID_SIZE + 2 + 11, key));
+    // As MonaServer2 answers, but for the key.
+    expectAsCaptured(answers[0], "m4-rikeying", SESSION_ID_SIZE + 2 + 11, 128);
 
     const SessionKeys keys = KeyExchange(clientKey, request.component)
                                  .finish(Certificate::parse(hellos[0].certificate).value(), answers[0].component)
@@ -187,17 +197,11 @@ TEST_P(PublisherToLibrtmfp, APublisherLetsALibrtmfpPlayerIn) {
     EXPECT_EQ(hellos[0].certificate.left(4), QByteArray::fromHex("81021d02"));
 
     const KeyPair playerKey(2);
-    InitiatorKeying request = InitiatorKeying::parse(chunkOf("b2-iikeying").payload).value();
-    request.cookie = hellos[0].cookie;
-    request.certificate = groupTwoCertificate(playerKey);
-    inject(publisher, request.encode());
-    const std::vector answers = startupTo<ResponderKeying>(ChunkType::ResponderKeying);
+    const auto [request, answers] = keyAs(publisher, "b2-iikeying", hellos[0].cookie, playerKey);
     ASSERT_THAT(answers, SizeIs(1));
     expectPeerAnswerThatLibrtmfpTakes(answers[0]);
-    const QByteArray theirs = chunkOf("p5-rikeying").payload;
-    const QByteArray salt = answers[0].component.right(64);
-    EXPECT_EQ(answers[0].encode().payload,
-              overwritten(overwritten(theirs, 0, answers[0].encode().payload.left(4)), SESSION_ID_SIZE + 1 + 9, salt));
+    // As a librtmfp publisher answers, but for the salt.
+    expectAsCaptured(answers[0], "p5-rikeying", SESSION_ID_SIZE + 1 + 9, 64);
 
     const SessionKeys keys =
         KeyExchange(playerKey, request.component).finish(certificate, answers[0].component).value();
