@@ -23,6 +23,7 @@ using testing::SizeIs;
 
 constexpr quint64 EPHEMERAL_KEY = 0x0d;
 constexpr quint64 HMAC_OFFER = 0x1a;
+constexpr quint64 STATIC_KEY = 0x1d;
 constexpr quint64 NUMBERING_OFFER = 0x1e;
 
 /// How MonaServer2 reads an initiator's certificate: its first option is a group-2 key, whatever the group chosen.
@@ -309,6 +310,44 @@ TEST_F(FieldLayouts, TheCapturedFlowChunksOpenWithTheirKeys) {
         const auto packet = cipher.open(capture.datagram);
         ASSERT_TRUE(packet) << name;
         EXPECT_EQ(packet->chunks.at(0), capture.chunk) << name;
+    }
+}
+
+TEST(RtmfpIntegrity, AResponderKeepsAnHmacAndNumberedPacketsForAnInitiatorThatAsks) {
+    const struct {
+        const char* initiator;
+        const char* offers;
+        qsizetype hmacIn;
+        bool numberedIn;
+        qsizetype hmacOut;
+        bool numberedOut;
+    } cases[] = {
+        {"asks for both", "031a0310021e03", 16, true, 16, true},
+        {"asks for the HMAC only", "031a0310021e02", 16, true, 16, false},
+        {"asks for neither", "031a020a021e02", 0, false, 0, false},
+        {"offers nothing", "", 0, false, 0, false},
+        {"always sends both and asks for neither", "031a0410021e04", 16, true, 0, false},
+    };
+    const Identity responder = Identity::forPeer();
+    for (const auto& [initiator, offers, hmacIn, numberedIn, hmacOut, numberedOut] : cases) {
+        const KeyPair key(2);
+        const QByteArray component = Writer()
+                                         .option(STATIC_KEY, Writer().vlu(2).data())
+                                         .option(0x0e, secureRandom(64))
+                                         .bytes(QByteArray::fromHex(offers))
+                                         .data();
+        const KeyExchange exchange = KeyExchange::respond(responder, component).value();
+        const SessionKeys keys =
+            exchange.finish(Certificate::parse(groupTwoCertificate(key)).value(), component).value();
+        EXPECT_EQ(keys.receiving.hmacSize, hmacIn) << initiator;
+        EXPECT_EQ(keys.receiving.numbered, numberedIn) << initiator;
+        EXPECT_EQ(keys.sending.hmacSize, hmacOut) << initiator;
+        EXPECT_EQ(keys.sending.numbered, numberedOut) << initiator;
+        // Its own view of the session is the same.
+        const SessionKeys theirs =
+            KeyExchange(key, component).finish(responder.certificate, exchange.component()).value();
+        EXPECT_EQ(theirs.sending.hmacSize, hmacIn) << initiator;
+        EXPECT_EQ(theirs.receiving.numbered, numberedOut) << initiator;
     }
 }
 
