@@ -55,7 +55,7 @@ public:
     /// each connect() makes a new one.
     void setPeerIdentity(PeerIdentity identity) { m_peerIdentity = std::move(identity); }
     /// With a static key in each of `groups`, in that order; none stands for the usual ones.
-    static PeerIdentity newPeerIdentity(const std::vector<quint64>& groups);
+    static PeerIdentity newPeerIdentity(const std::vector<quint64>& groups = {});
 
 signals:
     /// `info` holds `code` (see StatusCodes.h), `level`, and for a rejection the server's reason in `application`.

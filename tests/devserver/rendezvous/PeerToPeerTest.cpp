@@ -218,7 +218,7 @@ TEST_F(PeerToPeer, LosingOrMissingTheServiceIsReportedWithoutTheDeveloperKey) {
 }
 
 TEST_F(PeerToPeer, APeerIdThatComesBackTakesThePlaceOfItsOldConnection) {
-    const PeerIdentity identity = NetConnection::newPeerIdentity({2, 14});
+    const PeerIdentity identity = NetConnection::newPeerIdentity();
     Client& ann = clients.emplace_back(clock, "ann");
     ann.connection.setPeerIdentity(identity);
     ann.connection.connect(QString("rtmfp://127.0.0.1:%1/%2").arg(service.port()).arg(DEVELOPER_KEY));
