@@ -266,6 +266,19 @@ TEST_F(FieldLayouts, APlayerWithTheGroupTwoIdentityCallsALibrtmfpPublisherAsItCh
     const std::vector fragments = flowsTo(publisherSide);
     ASSERT_THAT(fragments, SizeIs(1));
     expectSameFragment(fragments[0], chunkOf("c1-userdata"));
+
+    // It takes the publisher's first answer, on a return flow with the publisher's metadata.
+    std::vector<rtmp::Message> received;
+    QObject::connect(&link, &rtmp::Transport::received, [&](const auto& message) { received.push_back(message); });
+    UserData streamBegin = UserData::parse(chunkOf("c2-userdata"), {}).value();
+    ASSERT_EQ(streamBegin.options.at(1).type, UserData::RETURN_FLOW_OPTION);
+    streamBegin.options[1].value = Writer().vlu(fragments[0].flowId).data();
+    deliver({publisherSide.seal(outcomes[0]->nearId(),
+                                {.mode = Mode::Responder, .timestamp = 3, .chunks = {streamBegin.encode(false)}}),
+             FAR, player.address});
+    run(100ms);
+    EXPECT_THAT(received, ElementsAre(rtmp::Message{rtmp::MessageType::UserControl, Link::DIRECT_STREAM, 0,
+                                                    QByteArray::fromHex("0000001e8481")}));
 }
 
 TEST_F(FieldLayouts, AnAnswerInAnotherGroupIsTakenWhereBothCertificatesListIt) {
