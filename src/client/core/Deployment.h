@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace parlobox {
 
 /// Settings that are built into the program.
@@ -9,6 +11,8 @@ struct Deployment {
     QString red5Method;
     QString rtmfpVideo;
     QString QM_DOMAIN;
+    /// Of the peer id's keys. The first is the one that some services take without looking.
+    std::vector<quint64> rtmfpGroups;
 
     /// As the build was configured.
     static Deployment builtIn();

@@ -5,7 +5,7 @@
 namespace parlobox {
 
 Deployment Deployment::builtIn() {
-    return {PARLOBOX_RED5_METHOD, PARLOBOX_RTMFP_VIDEO, PARLOBOX_QM_DOMAIN};
+    return {PARLOBOX_RED5_METHOD, PARLOBOX_RTMFP_VIDEO, PARLOBOX_QM_DOMAIN, {PARLOBOX_RTMFP_GROUPS}};
 }
 
 bool QmliveModelLocator::getVideoFlag(const Text& id) const {

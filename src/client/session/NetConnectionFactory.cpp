@@ -62,7 +62,9 @@ NetConnection* NetConnectionFactory::open(Slot& slot, const QString& url, const 
         if (&slot != &m_peerToPeer)
             addNetClient(*slot);
         else
-            slot->setPeerIdentity(m_peerIdentity ? m_peerIdentity : m_peerIdentity = NetConnection::newPeerIdentity());
+            slot->setPeerIdentity(
+                m_peerIdentity ? m_peerIdentity
+                               : m_peerIdentity = NetConnection::newPeerIdentity(m_core.model.deployment.rtmfpGroups));
     }
     slot->connect(url, args);
     return slot.get();

@@ -56,8 +56,9 @@ QString NetConnection::nearID() const {
     return m_link ? m_link->nearID() : QString();
 }
 
-PeerIdentity NetConnection::newPeerIdentity() {
-    return std::make_shared<const rtmfp::Identity>(rtmfp::Identity::forPeer());
+PeerIdentity NetConnection::newPeerIdentity(const std::vector<quint64>& groups) {
+    return std::make_shared<const rtmfp::Identity>(groups.empty() ? rtmfp::Identity::forPeer()
+                                                                  : rtmfp::Identity::forPeer(groups));
 }
 
 bool NetConnection::endLink() {

@@ -54,7 +54,8 @@ public:
     /// Later peer-to-peer connections show this peer id, so that one given out before still leads here. Without it,
     /// each connect() makes a new one.
     void setPeerIdentity(PeerIdentity identity) { m_peerIdentity = std::move(identity); }
-    static PeerIdentity newPeerIdentity();
+    /// With a static key in each of `groups`, in that order; none stands for the usual ones.
+    static PeerIdentity newPeerIdentity(const std::vector<quint64>& groups = {});
 
 signals:
     /// `info` holds `code` (see StatusCodes.h), `level`, and for a rejection the server's reason in `application`.

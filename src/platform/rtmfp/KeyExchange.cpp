@@ -1,6 +1,9 @@
 #include "platform/rtmfp/KeyExchange.h"
 
+#include "platform/rtmfp/Log.h"
 #include "platform/rtmfp/Wire.h"
+
+#include <algorithm>
 
 namespace parlobox::rtmfp {
 
@@ -21,22 +24,32 @@ constexpr quint64 MIN_HMAC_SIZE = 4;
 constexpr quint64 MAX_HMAC_SIZE = 32;
 constexpr qsizetype SALT_SIZE = 64;
 
-KeyExchange begin(const Identity& self, quint64 group, Mode role) {
-    const KeyPair key = self.keyIn(group);
-    Writer out;
-    if (self.staticKeys.empty()) {
-        out.option(EPHEMERAL_KEY, Writer().vlu(group).bytes(key.publicKey()).data());
-    } else {
-        if (role == Mode::Initiator)
-            out.option(GROUP_CHOICE, Writer().vlu(group).data());
+Reader offerOf(const QByteArray& component, quint64 type) {
+    return Reader(findOption(Reader(component).options(), type).value_or(QByteArray()));
+}
+
+bool asksForIntegrity(const QByteArray& component) {
+    return ((offerOf(component, HMAC_OFFER).u8() | offerOf(component, NUMBERING_OFFER).u8()) & REQUESTS) != 0;
+}
+
+void offerIntegrity(Writer& out) {
+    // Never "always": an end that knows only the checksum could not read us.
+    out.option(HMAC_OFFER, Writer().u8(SENDS_ON_REQUEST | REQUESTS).vlu(HMAC_SIZE).data());
+    out.option(NUMBERING_OFFER, Writer().u8(SENDS_ON_REQUEST | REQUESTS).data());
+}
+
+void writeKey(Writer& out, const Identity& self, const KeyPair& key) {
+    if (self.staticKeys.empty())
+        out.option(EPHEMERAL_KEY, Writer().vlu(key.group()).bytes(key.publicKey()).data());
+    else
         out.option(EXTRA_RANDOMNESS, secureRandom(SALT_SIZE));
-    }
-    if (self.integrity == Integrity::Hmac) {
-        // Never "always": an end that knows only the checksum could not read us.
-        out.option(HMAC_OFFER, Writer().u8(SENDS_ON_REQUEST | REQUESTS).vlu(HMAC_SIZE).data());
-        out.option(NUMBERING_OFFER, Writer().u8(SENDS_ON_REQUEST | REQUESTS).data());
-    }
-    return {key, out.data()};
+}
+
+std::vector<KeyPair> otherKeys(const Identity& self, quint64 group) {
+    std::vector<KeyPair> others;
+    std::ranges::copy_if(self.staticKeys, std::back_inserter(others),
+                         [group](const KeyPair& key) { return key.group() != group; });
+    return others;
 }
 
 /// A certificate with static keys binds its holder to them, whatever else the component brings.
@@ -45,10 +58,6 @@ QByteArray publicKeyOf(const Certificate& far, const Options& component, quint64
         return far.staticKeys.contains(group) ? far.staticKeys.at(group) : QByteArray();
     Reader in(findOption(component, EPHEMERAL_KEY).value_or(QByteArray()));
     return in.vlu() == group ? in.rest() : QByteArray();
-}
-
-Reader offerOf(const QByteArray& component, quint64 type) {
-    return Reader(findOption(Reader(component).options(), type).value_or(QByteArray()));
 }
 
 bool isAgreed(const QByteArray& sender, const QByteArray& receiver, quint64 type) {
@@ -75,8 +84,16 @@ std::optional<Protection> protectionFor(const QByteArray& secret, const QByteArr
 
 std::optional<KeyExchange> KeyExchange::initiate(const Identity& self, const Certificate& responder) {
     for (const quint64 group : {16, 14, 5, 2}) {
-        if (self.certificate.offers(group) && responder.offers(group))
-            return begin(self, group, Mode::Initiator);
+        if (!self.certificate.offers(group) || !responder.offers(group))
+            continue;
+        const KeyPair key = self.keyIn(group);
+        Writer out;
+        if (!self.staticKeys.empty())
+            out.option(GROUP_CHOICE, Writer().vlu(group).data());
+        writeKey(out, self, key);
+        if (self.integrity == Integrity::Hmac)
+            offerIntegrity(out);
+        return KeyExchange(key, out.data(), otherKeys(self, group));
     }
     return std::nullopt;
 }
@@ -86,11 +103,22 @@ std::optional<KeyExchange> KeyExchange::respond(const Identity& self, const QByt
     const quint64 group = choice.remaining() > 0 ? choice.vlu() : offerOf(initiatorComponent, EPHEMERAL_KEY).vlu();
     if (!self.certificate.offers(group))
         return std::nullopt;
-    return begin(self, group, Mode::Responder);
+    const KeyPair key = self.keyIn(group);
+    Writer out;
+    if (!asksForIntegrity(initiatorComponent)) {
+        // Says outright that neither is wanted, before the key: some peers accept an answer only in this layout.
+        out.option(HMAC_OFFER, Writer().u8(0).vlu(0).data());
+        out.option(NUMBERING_OFFER, Writer().u8(0).data());
+    } else if (self.integrity == Integrity::Hmac) {
+        offerIntegrity(out);
+    }
+    writeKey(out, self, key);
+    return KeyExchange(key, out.data());
 }
 
 std::optional<SessionKeys> KeyExchange::finish(const Certificate& far, const QByteArray& farComponent) const {
-    const auto secret = m_key.sharedSecret(publicKeyOf(far, Reader(farComponent).options(), m_key.group()));
+    const KeyPair& key = keyFor(far, farComponent);
+    const auto secret = key.sharedSecret(publicKeyOf(far, Reader(farComponent).options(), key.group()));
     if (!secret)
         return std::nullopt;
     const auto sending = protectionFor(*secret, m_component, farComponent);
@@ -98,6 +126,20 @@ std::optional<SessionKeys> KeyExchange::finish(const Certificate& far, const QBy
     if (!sending || !receiving)
         return std::nullopt;
     return SessionKeys{*sending, *receiving};
+}
+
+/// Some services answer in a group of their own choosing, computing with our key in it. That is taken only in a
+/// group that both certificates list, where it gives the service nothing that it could not have asked for.
+const KeyPair& KeyExchange::keyFor(const Certificate& far, const QByteArray& farComponent) const {
+    if (!far.staticKeys.empty())
+        return m_key;
+    const quint64 group = offerOf(farComponent, EPHEMERAL_KEY).vlu();
+    const auto other = std::ranges::find(m_otherKeys, group, &KeyPair::group);
+    if (group == m_key.group() || other == m_otherKeys.end() || !far.offers(group))
+        return m_key;
+    qCInfo(logRtmfp) << "The service answered in Diffie-Hellman group" << group << "instead of" << m_key.group()
+                     << "and the session goes on in it";
+    return *other;
 }
 
 } // namespace parlobox::rtmfp

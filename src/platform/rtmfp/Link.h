@@ -12,7 +12,8 @@ class Link : public rtmp::Transport {
 public:
     /// The stream of a connection's own commands, and the one that we use for every direct subscription.
     static constexpr quint32 CONNECTION_STREAM = 0;
-    static constexpr quint32 DIRECT_STREAM = 1;
+    /// Some peers take a flow for a direct stream only with an id from 2000000 up, and an id below 2000128.
+    static constexpr quint32 DIRECT_STREAM = 2000001;
 
     /// Live media that has not arrived after this long is given up.
     static constexpr Milliseconds SOUND_LIFETIME = 1500ms;

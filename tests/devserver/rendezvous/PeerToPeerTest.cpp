@@ -78,14 +78,17 @@ protected:
             300s);
     }
 
-    Client& startJoining(const QString& name, quint16 port) {
+    /// No groups stand for the usual identity.
+    Client& startJoining(const QString& name, quint16 port, const std::vector<quint64>& groups = {}) {
         Client& client = clients.emplace_back(clock, name);
+        if (!groups.empty())
+            client.connection.setPeerIdentity(NetConnection::newPeerIdentity(groups));
         client.connection.connect(QString("rtmfp://127.0.0.1:%1/%2").arg(port).arg(DEVELOPER_KEY));
         return client;
     }
 
-    Client& join(const QString& name, quint16 port) {
-        Client& client = startJoining(name, port);
+    Client& join(const QString& name, quint16 port, const std::vector<quint64>& groups = {}) {
+        Client& client = startJoining(name, port, groups);
         EXPECT_TRUE(runUntil([&] { return service.peerIDs().contains(client.connection.nearID()); }));
         EXPECT_THAT(client.statuses, ElementsAre(status::CONNECT_SUCCESS));
         client.published.publish(name);
@@ -147,6 +150,18 @@ TEST_F(PeerToPeer, ThreeClientsSeeAndHearEachOtherOverABadNetworkWithoutTheServi
     EXPECT_LT(relay.bytesTo(service.port()) - bytesToService, 2000);
     EXPECT_GT(relay.counts().lost, 30);
     EXPECT_GT(relay.counts().reordered, 30);
+}
+
+TEST_F(PeerToPeer, ClientsWithTheGroupTwoIdentityAndTheUsualOneSeeEachOther) {
+    Client& ann = join("ann", service.port(), {2});
+    Client& bob = join("bob", service.port());
+    Viewer annWatches(ann, bob.connection.nearID(), "bob");
+    Viewer bobWatches(bob, ann.connection.nearID(), "ann");
+    startCameras();
+    EXPECT_TRUE(runUntil([&] {
+        return annWatches.video.size() > KEY_INTERVAL && bobWatches.video.size() > KEY_INTERVAL &&
+               !annWatches.sound.empty() && !bobWatches.sound.empty();
+    }));
 }
 
 TEST_F(PeerToPeer, EachEndLearnsWhenTheOtherLeaves) {

@@ -188,7 +188,7 @@ TEST_F(RtmfpLink, ThePublishersLastWordsArriveBeforeTheEnd) {
     publisher.reset();
     run(5s);
 
-    EXPECT_THAT(received, ElementsAre(rtmp::Message{rtmp::MessageType::Data, 1, 7, "goodbye"}));
+    EXPECT_THAT(received, ElementsAre(rtmp::Message{rtmp::MessageType::Data, Link::DIRECT_STREAM, 7, "goodbye"}));
     EXPECT_TRUE(subscriberClosed);
     EXPECT_TRUE(session->isOpen());
 }
