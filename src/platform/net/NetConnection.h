@@ -21,6 +21,8 @@ class ServerLink;
 using rtmp::ObjectEncoding;
 /// Who we are to peers. A peer id stays valid for as long as its identity is kept.
 using PeerIdentity = std::shared_ptr<const rtmfp::Identity>;
+/// Whether the client with this peer id may subscribe to our direct streams.
+using PeerAdmission = std::function<bool(const QString& peerID)>;
 
 /// A connection to one application of a media server. It can be connected again and again, and any handler may close,
 /// reconnect or destroy it.
@@ -55,6 +57,11 @@ public:
     /// each connect() makes a new one.
     void setPeerIdentity(PeerIdentity identity) { m_peerIdentity = std::move(identity); }
     static PeerIdentity newPeerIdentity();
+    /// Kept for later connects too. Without a rule, anybody who knows our peer id may subscribe; a client waits a
+    /// few seconds for the rule to admit him before he is turned away.
+    void setPeerAdmission(PeerAdmission admission);
+    /// Asks the rule again about each subscriber, after whom it admits has changed.
+    void reviewPeers();
 
 signals:
     /// `info` holds `code` (see StatusCodes.h), `level`, and for a rejection the server's reason in `application`.
@@ -76,6 +83,7 @@ private:
     QString m_uri;
     QHash<QString, Method> m_methods;
     PeerIdentity m_peerIdentity;
+    PeerAdmission m_peerAdmission;
     /// Null while closed.
     ServerLink* m_link = nullptr;
 };

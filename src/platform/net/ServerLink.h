@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/net/DirectStreams.h"
 #include "platform/net/Watchdog.h"
 #include "platform/rtmp/SharedObjectMessage.h"
 #include "platform/rtmp/Transport.h"
@@ -10,7 +11,6 @@
 
 namespace parlobox {
 
-class DirectStreams;
 namespace rtmfp {
 struct Identity;
 }
@@ -46,6 +46,9 @@ public:
     void route(quint32 id, rtmp::Transport* receiver) { m_routes[id] = receiver; }
     /// A channel for one NetStream: to the server, to a peer, or to those who subscribe directly. Null if impossible.
     rtmp::TransportPtr openChannel(const QString& peerID);
+    /// Who may subscribe directly; see DirectStreams.
+    void setPeerAdmission(const DirectStreams::Admission& admission);
+    void reviewPeers();
 
     void send(const rtmp::SharedObjectMessage& message);
     /// The server knows one use per name, however many objects share it here.
