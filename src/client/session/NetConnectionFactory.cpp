@@ -68,8 +68,8 @@ NetConnection* NetConnectionFactory::open(Slot& slot, const QString& url, const 
     return slot.get();
 }
 
-/// Our direct streams are for the room alone. A peer id is no secret: the room's data names it, and it stays the same for
-/// as long as the client runs, so somebody who has left or been kicked, or never entered, would know it too.
+/// Our direct streams are for the room alone. A peer id is no secret: the room's data names it, and it stays the same
+/// for as long as the client runs, so somebody who has left or been kicked, or never entered, would know it too.
 void NetConnectionFactory::admitRoomMembers(NetConnection& connection) {
     connection.setPeerIdentity(m_peerIdentity ? m_peerIdentity : m_peerIdentity = NetConnection::newPeerIdentity());
     const UserList& users = m_core.model.live.userList;

@@ -12,9 +12,9 @@ using namespace rtmp;
 namespace {
 
 constexpr std::size_t MAX_SUBSCRIBERS = 256;
-/// A member's request can overtake the news that he has joined, so a subscriber whom the rule does not know yet waits
-/// this long, unserved, before he is refused.
-constexpr Milliseconds ADMISSION_WAIT = 10s;
+/// A request can arrive before the rule's owner hears of the peer that sends it, so a subscriber whom the rule does not
+/// admit yet waits this long, unserved, before he is refused.
+constexpr Milliseconds ADMISSION_WAIT = 5s;
 constexpr std::size_t MAX_UNADMITTED = 32;
 constexpr std::size_t MAX_HELD_COMMANDS = 16;
 
