@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -35,6 +36,14 @@ QString hostName(const QHostAddress& address) {
     if (address.isEqual(QHostAddress::Any, QHostAddress::ConvertUnspecifiedAddress))
         return QHostInfo::localHostName();
     return address.protocol() == QAbstractSocket::IPv6Protocol ? '[' + address.toString() + ']' : address.toString();
+}
+
+/// True for "localhost" or a loopback address, with one of the ports; nothing else may be in the authority.
+bool isLoopbackAuthority(const QUrl& url, const QList<quint16>& ports) {
+    if (!url.isValid() || !url.userInfo().isEmpty() || !url.path().isEmpty() || url.hasQuery() || url.hasFragment())
+        return false;
+    const bool isLoopback = url.host() == u"localhost" || QHostAddress(url.host()).isLoopback();
+    return isLoopback && ports.contains(url.port(80));
 }
 
 void setKey(QDomDocument& config, const QString& key, const QString& text) {
@@ -100,6 +109,7 @@ QString DevServer::loadSeed(const QString& path) {
 
 void DevServer::addRoutes() {
     HttpServer& http = m_service.http;
+    http.setBodyLimit([this] { return m_service.settings.maxBodyBytes; });
     http.serveFolder("/", projectPath("devserver/www"));
     http.serveFolder("/lang/", projectPath("assets/lang"));
     http.route("/", [](const Request&) { return Response{.status = 302, .headers = {{"Location", "/portal.html"}}}; });
@@ -111,7 +121,8 @@ void DevServer::addRoutes() {
         return mediaFileIn(mediaFolder(), request.path.mid(QString("/media/").size()), request,
                            m_service.settings.mediaBytesPerSecond);
     });
-    http.route("/dev/rooms/*", [this](const Request& request) { return injectFrom(request); });
+    routeDev("/dev/*", [](const Request&) { return Response::error(404); });
+    routeDev("/dev/rooms/*", [this](const Request& request) { return injectFrom(request); });
     for (const char* pattern : {"/open/*", "/send/*", "/idle/*", "/close/*"})
         http.route(pattern, [this](const Request& request) { return tunnel(request); });
 }
@@ -123,10 +134,36 @@ Response DevServer::tunnel(const Request& request) {
     return reply ? Response::bytes(*reply, "application/x-fcs") : Response::error(404);
 }
 
+void DevServer::routeDev(const QString& pattern, HttpServer::Handler handler) {
+    m_service.http.route(pattern, [this, handler = std::move(handler)](const Request& request) {
+        return isFromTheKeyboard(request) ? handler(request) : Response::error(403);
+    });
+}
+
+// A web page in a browser on this machine reaches loopback too. But the browser sends the page's origin with every
+// request that may change something, puts the page's own name in Host even when that name was made to lead here, and
+// sends JSON to another origin only after a preflight that nothing here answers. A GET or HEAD without a body changes
+// nothing and carries no type, so it needs none.
+bool DevServer::isFromTheKeyboard(const Request& request) const {
+    QList<quint16> ports{m_service.http.port()};
+    if (m_service.publicHttpPort)
+        ports.append(m_service.publicHttpPort);
+    const auto header = [&](const char* name) { return QString::fromLatin1(request.headers.value(name)); };
+    if (!request.peer.isLoopback() || !request.headers.contains("host") ||
+        !isLoopbackAuthority(QUrl("http://" + header("host"), QUrl::StrictMode), ports))
+        return false;
+    if (request.headers.contains("origin")) {
+        const QUrl origin(header("origin"), QUrl::StrictMode);
+        if (origin.scheme() != u"http" || !isLoopbackAuthority(origin, ports))
+            return false;
+    }
+    const bool isReading = (request.method == "GET" || request.method == "HEAD") && request.body.size() == 0;
+    const QByteArray type = request.headers.value("content-type").split(';').first().trimmed().toLower();
+    return isReading || type == "application/json";
+}
+
 Response DevServer::injectFrom(const Request& request) {
     static const QRegularExpression PATH("^/dev/rooms/([^/]+)/messages$");
-    if (!request.peer.isLoopback())
-        return Response::error(403);
     const QString roomID = PATH.match(request.path).captured(1);
     if (!m_service.rooms.find(roomID))
         return Response::error(404);

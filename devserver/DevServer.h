@@ -58,6 +58,9 @@ private:
     QString loadSeed(const QString& path);
     void addRoutes();
     Response tunnel(const Request& request);
+    /// A route below /dev/, which only the person at this machine's keyboard may reach.
+    void routeDev(const QString& pattern, HttpServer::Handler handler);
+    bool isFromTheKeyboard(const Request& request) const;
     Response injectFrom(const Request& request);
     Response listRooms();
 

@@ -36,6 +36,10 @@ void describeOptions(QCommandLineParser& parser) {
          "Start clients on the web portal, which enters this room at once with the account and password (or login "
          "token) of their launch text.",
          "room"},
+        {"max-body-mb", "Refuse request bodies, uploads among them, of more than this many MB (2048 at most).", "MB",
+         QString::number(Settings().maxBodyBytes >> 20)},
+        {"conversion-seconds", "End the conversion of an upload that takes longer, and report it as failed.", "seconds",
+         QString::number(std::chrono::duration_cast<std::chrono::seconds>(Settings().conversionTimeLimit).count())},
         {"config", "Change a key of the served webConfig.xml; can be repeated.", "key=value"},
         {"write-app-dir", "Fill a folder for the client's --app-dir with this server's addresses.", "dir"},
         {"login-tokens",
@@ -51,6 +55,14 @@ quint16 portOption(const QCommandLineParser& parser, const QString& name) {
     if (!isPort)
         fail("--" + name + " needs a number from 0 to 65535");
     return port;
+}
+
+qint64 numberOption(const QCommandLineParser& parser, const QString& name, qint64 most) {
+    bool isNumber = false;
+    const qint64 value = parser.value(name).toLongLong(&isNumber);
+    if (!isNumber || value <= 0 || value > most)
+        fail(QString("--%1 needs a whole number from 1 to %2").arg(name).arg(most));
+    return value;
 }
 
 Options readOptions(const QCommandLineParser& parser) {
@@ -111,6 +123,8 @@ int main(int argc, char** argv) {
     QString error = server.error();
     server.settings().portal = parser.isSet("portal") || parser.isSet("portal-enters");
     server.settings().portalEnters = parser.value("portal-enters");
+    server.settings().maxBodyBytes = numberOption(parser, "max-body-mb", 2048) << 20;
+    server.settings().conversionTimeLimit = std::chrono::seconds(numberOption(parser, "conversion-seconds", 24 * 3600));
     for (const QString& setting : parser.values("config"))
         server.settings().config.set(setting.section('=', 0, 0), setting.section('=', 1));
     if (error.isEmpty() && parser.isSet("login-tokens"))

@@ -59,6 +59,10 @@ void ChatApplication::relay(const QString& type, Right right) {
     on(type, right, &RoomMessage::broadcast);
 }
 
+void ChatApplication::onSharedObject(const QString& name, SharedObjectRule rule) {
+    m_sharedObjectRules.emplace(name, std::move(rule));
+}
+
 bool ChatApplication::apply(Room& room, const Object& message, Member* sender) {
     RoomMessage received{room, sender, withoutPasswords(message).object()};
     const Route route = m_routes.value(received.type(), {Right::Server, &RoomMessage::broadcast});
@@ -129,6 +133,20 @@ void ChatApplication::onDisconnect(Peer& peer) {
 
 SharedObjects* ChatApplication::sharedObjects(Peer& peer) {
     return memberOf(peer) ? &roomOf(peer)->sharedObjects : nullptr;
+}
+
+bool ChatApplication::permits(Peer& peer, const rtmp::SharedObjectMessage& request,
+                              const rtmp::SharedObjectEvent& event) {
+    const Member* member = memberOf(peer);
+    if (!member)
+        return false;
+    // The first use would decide the persistence for everyone, and no client asks for a persistent object.
+    const SharedObjectRule rule = m_sharedObjectRules.value(request.name);
+    if (rule && !request.persistent && rule(*member, event))
+        return true;
+    qCInfo(lcChat) << "refused" << event.name.left(80) << "on" << request.name.left(80) << "in room"
+                   << roomOf(peer)->id();
+    return false;
 }
 
 Room* ChatApplication::roomOf(const Peer& peer) const {

@@ -34,6 +34,10 @@ public:
     void on(const QString& type, Right right, Handler handler);
     /// For a message that changes nothing here and goes to everyone as it is.
     void relay(const QString& type, Right right);
+    /// Decides what a member may do on the shared object of this name. An object without a rule is refused to every
+    /// client, since no client uses one; the service's own changes need none.
+    using SharedObjectRule = std::function<bool(const Member& member, const rtmp::SharedObjectEvent& event)>;
+    void onSharedObject(const QString& name, SharedObjectRule rule);
 
     /// Applies a message as if `sender`, or the service itself, had sent it. One of the service's own that has no
     /// handler is broadcast as it is. False when it is dropped for its type or for a missing right.
@@ -47,6 +51,7 @@ public:
     void onConnect(Peer& peer, const List& args) override;
     void onDisconnect(Peer& peer) override;
     SharedObjects* sharedObjects(Peer& peer) override;
+    bool permits(Peer& peer, const rtmp::SharedObjectMessage& request, const rtmp::SharedObjectEvent& event) override;
 
 private:
     struct Route {
@@ -64,6 +69,7 @@ private:
     Service& m_service;
     std::vector<std::unique_ptr<Feature>> m_features;
     QHash<QString, Route> m_routes;
+    QHash<QString, SharedObjectRule> m_sharedObjectRules;
     /// Clients sort these ids as text, so they start high enough to keep their length.
     int m_lastClientID = 1'000'000;
 };

@@ -19,6 +19,8 @@ struct Member {
     bool isAdmin() const { return right() == Right::Admin; }
     /// True for the host and administrators too.
     bool isManager() const { return right() >= Right::Manager; }
+    /// A manager, or the speaker while he has the floor: who may show files and write and draw on the boards.
+    bool presents() const { return isManager() || user["onMic"] == 2; }
 
     /// `message` holds its type in `red5Type`.
     void send(const Object& message) const;

@@ -2,6 +2,7 @@
 
 #include "platform/amf/Value.h"
 
+#include <chrono>
 #include <optional>
 
 namespace parlobox::devserver {
@@ -25,6 +26,12 @@ struct Settings {
     std::optional<QString> videoRefusal;
     /// Paces every media download, in bytes per second; 0 is full speed. A request's "rate" overrides it.
     qint64 mediaBytesPerSecond = 0;
+    /// The longest request body taken; a longer one is refused before any of it is read. Room for the client's
+    /// largest upload by default, and for its form around it.
+    qint64 maxBodyBytes = qint64(256) << 20;
+    /// How long the conversion of one upload may take in all, its PDF pages or its office document included; a
+    /// converter that is still running then is killed, and the conversion has failed.
+    std::chrono::milliseconds conversionTimeLimit = std::chrono::minutes(5);
 };
 
 } // namespace parlobox::devserver

@@ -13,6 +13,9 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <unistd.h>
+
+#include <csignal>
 #include <map>
 #include <memory>
 
@@ -55,11 +58,17 @@ struct Job {
     int curPage = 0;
     int count = 0; ///< Pages made; above 0 once the file is ready.
     QString failure;
+    /// On the server's clock: when the conversion, all its steps together, has taken too long.
+    Milliseconds deadline{};
+    bool isOverdue = false;
 };
 
 class FileServer : public std::enable_shared_from_this<FileServer> {
 public:
     FileServer(Service& service, QString folder) : m_service(service), m_folder(std::move(folder)) {}
+    FileServer(const FileServer&) = delete;
+    FileServer& operator=(const FileServer&) = delete;
+    ~FileServer();
 
     Response run(const Request& request);
     Response download(const Request& request) const;
@@ -72,6 +81,7 @@ public:
 private:
     Response upload(const Request& request);
     Response status(const Request& request) const;
+    bool isInRoom(const QString& userID, const QString& roomID);
 
     bool hasStorageAccount(const QString& roomID) const;
     double storageMB(const QString& roomID) const;
@@ -85,9 +95,10 @@ private:
     void fail(const QString& id, const QString& reason);
     Job* job(const QString& id);
     QString pathOf(const QString& relative) const { return m_folder + '/' + relative; }
-    /// Runs the program; `done` gets its output, or nothing when it did not end well.
-    void start(const QString& program, const QStringList& arguments,
+    /// Runs a step of the job's conversion; `done` gets its output, or nothing when it did not end well or in time.
+    void start(const QString& id, const QString& program, const QStringList& arguments,
                const std::function<void(std::optional<QByteArray>)>& done);
+    void endOverdue(const QString& id, QProcess& process);
 
     Service& m_service;
     const QString m_folder;
@@ -111,7 +122,7 @@ Response FileServer::upload(const Request& request) {
         if (each.field == u"Filedata")
             file = &each;
     const QString owner = request.form.value("userID");
-    if (!file || owner.isEmpty() || !m_service.accounts.findByID(owner))
+    if (!file || owner.isEmpty() || !isInRoom(owner, request.form.value("roomID")))
         return Response::text("");
 
     const QFileInfo named(file->fileName);
@@ -135,7 +146,8 @@ Response FileServer::upload(const Request& request) {
                   .fileName = named.completeBaseName(),
                   .fileType = type,
                   .pageType = PAGE_TYPES.contains(pageType) ? pageType : "png",
-                  .relative = relative};
+                  .relative = relative,
+                  .deadline = m_service.clock.elapsed() + m_service.settings.conversionTimeLimit};
     convert(id);
     return Response::text("job=" + id);
 }
@@ -155,6 +167,15 @@ Response FileServer::status(const Request& request) const {
                      {"fileType", job.fileType},
                      {"url", m_service.httpUrl("/fserver/files/" + job.relative)},
                      {"count", job.count}});
+}
+
+// Only a client in a room uploads, and it names itself; the room, when it names one, must be its own.
+bool FileServer::isInRoom(const QString& userID, const QString& roomID) {
+    if (!roomID.isEmpty()) {
+        Room* room = m_service.rooms.find(roomID);
+        return room && room->member(userID);
+    }
+    return std::ranges::any_of(m_service.rooms, [&](Room& room) { return room.member(userID) != nullptr; });
 }
 
 Response FileServer::download(const Request& request) const {
@@ -226,7 +247,7 @@ void FileServer::convert(const QString& id) {
 }
 
 void FileServer::convertPdf(const QString& id, const QString& pdf) {
-    start("pdfinfo", {pdf}, [weak = weak_from_this(), id, pdf](const std::optional<QByteArray>& output) {
+    start(id, "pdfinfo", {pdf}, [weak = weak_from_this(), id, pdf](const std::optional<QByteArray>& output) {
         const auto self = weak.lock();
         if (!self)
             return;
@@ -260,7 +281,7 @@ void FileServer::convertPage(const QString& id, const QString& pdf, int page) {
                                 "-singlefile",
                                 pdf,
                                 prefix};
-    start("pdftoppm", arguments, [weak = weak_from_this(), id, pdf, page](const std::optional<QByteArray>& output) {
+    start(id, "pdftoppm", arguments, [weak = weak_from_this(), id, pdf, page](const std::optional<QByteArray>& output) {
         const auto self = weak.lock();
         if (!self)
             return;
@@ -279,7 +300,7 @@ void FileServer::convertOffice(const QString& id) {
     const QString stored = pathOf(m_jobs.at(id).relative);
     const QString outDir = QFileInfo(stored).path();
     const QStringList arguments{"--headless", "--convert-to", "pdf", "--outdir", outDir, stored};
-    start(program, arguments, [weak = weak_from_this(), id, stored](const std::optional<QByteArray>& output) {
+    start(id, program, arguments, [weak = weak_from_this(), id, stored](const std::optional<QByteArray>& output) {
         const auto self = weak.lock();
         if (!self)
             return;
@@ -295,17 +316,36 @@ void FileServer::finish(const QString& id, int count) {
         job->count = count;
 }
 
+// What the conversion made is of no use to anybody, and the upload would only fill the room's storage.
 void FileServer::fail(const QString& id, const QString& reason) {
-    if (Job* job = this->job(id))
-        job->failure = reason;
+    Job* job = this->job(id);
+    if (!job)
+        return;
+    job->failure = job->isOverdue ? "The conversion took too long." : reason;
+    const QDir folder = QFileInfo(pathOf(job->relative)).dir();
+    for (const QString& name : folder.entryList({'*' + id + '*'}, QDir::Files | QDir::Hidden))
+        QFile::remove(folder.filePath(name));
 }
 
-void FileServer::start(const QString& program, const QStringList& arguments,
+void FileServer::start(const QString& id, const QString& program, const QStringList& arguments,
                        const std::function<void(std::optional<QByteArray>)>& done) {
+    Job* job = this->job(id);
+    const Milliseconds left = job ? job->deadline - m_service.clock.elapsed() : 0ms;
+    if (left <= 0ms) {
+        if (job)
+            job->isOverdue = true;
+        return done(std::nullopt);
+    }
     auto* process = new QProcess(&m_processes);
     process->setProgram(program);
     process->setArguments(arguments);
     process->setStandardInputFile(QProcess::nullDevice());
+    // A group of its own, so that whatever the converter starts in turn ends with it.
+    process->setChildProcessModifier([] { ::setpgid(0, 0); });
+    m_service.clock.after(left, process, [weak = weak_from_this(), id, process] {
+        if (const auto self = weak.lock())
+            self->endOverdue(id, *process);
+    });
     QObject::connect(process, &QProcess::finished, process,
                      [process, done](int exitCode, QProcess::ExitStatus exitStatus) {
                          process->deleteLater();
@@ -319,6 +359,23 @@ void FileServer::start(const QString& program, const QStringList& arguments,
         }
     });
     process->start();
+}
+
+// It then ends as a failure, through `done`.
+void FileServer::endOverdue(const QString& id, QProcess& process) {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    if (Job* job = this->job(id))
+        job->isOverdue = true;
+    if (const qint64 group = process.processId(); group > 0)
+        ::kill(pid_t(-group), SIGKILL);
+    process.kill();
+}
+
+FileServer::~FileServer() {
+    for (QProcess* process : m_processes.findChildren<QProcess*>())
+        if (const qint64 group = process->processId(); process->state() != QProcess::NotRunning && group > 0)
+            ::kill(pid_t(-group), SIGKILL);
 }
 
 } // namespace

@@ -92,7 +92,7 @@ void announceRemoval(RoomMessage& message) {
 }
 
 bool mayPresent(const RoomMessage& message) {
-    return message.right() >= Right::Manager || message.sender->user["onMic"] == 2;
+    return !message.sender || message.sender->presents();
 }
 
 void addCurrent(RoomMessage& message) {

@@ -1,4 +1,5 @@
-// The whiteboard's tabs and its zoom. Pages and strokes need nothing here: they travel on the room's shared objects.
+// The whiteboard's tabs and its zoom, and who may write and draw on the boards. Pages and strokes travel on the
+// room's shared objects, one for each tab.
 
 #include "devserver/core/Service.h"
 
@@ -8,6 +9,9 @@ namespace parlobox::devserver {
 
 namespace {
 
+using rtmp::SharedObjectEvent;
+using Type = SharedObjectEvent::Type;
+
 constexpr int MAX_TABS = 3;
 
 struct Tabs {
@@ -16,6 +20,14 @@ struct Tabs {
 
 QStringList& tabsOf(Room& room) {
     return room.state<Tabs>().ids;
+}
+
+QString boardOf(const QString& tab) {
+    return "soWhiteBoard_" + tab;
+}
+
+QString pageSlotOf(const QString& tab) {
+    return "shareFileData_" + tab;
 }
 
 void announceTab(RoomMessage& message, const QString& current) {
@@ -45,7 +57,36 @@ void deleteTab(RoomMessage& message) {
     // Clients show the last tab after a deletion, whatever they are told.
     announceTab(message, tabs.last());
     // The id may be given out again, and its board must then start empty.
-    message.room.sharedObjects.remove("soWhiteBoard_" + id, "shareFileData_" + id);
+    message.room.sharedObjects.remove(boardOf(id), pageSlotOf(id));
+}
+
+/// Receivers tell the host's strokes from the speaker's, and ignore their own, by the sender that a message names.
+bool namesItsSender(const Member& member, const SharedObjectEvent& message) {
+    static const QStringList GESTURES{"onDrawDown", "onDrawMove", "onDrawUp", "onDrawKeyUp", "onDrawFoucusKeyUp"};
+    const List& args = message.values;
+    const auto isSender = [&](std::size_t index) { return args.size() > index && args[index] == member.id(); };
+    if (GESTURES.contains(message.name))
+        return isSender(1) && args.size() > 2 && args[2] == member.user["userType"];
+    if (message.name == "onDrawRollOver" || message.name == "onDrawRollOut")
+        return isSender(1);
+    return message.name == "onClear" && isSender(0);
+}
+
+/// Everyone in the room sees a board. Its page, its strokes and its clearing come from those who present.
+bool mayOnBoard(const QString& tab, const Member& member, const SharedObjectEvent& event) {
+    switch (event.type) {
+    case Type::Use:
+        return true;
+    case Type::RequestChange:
+        return member.presents() && event.name == pageSlotOf(tab) &&
+               (event.values.front().isObject() || event.values.front().isAbsent());
+    case Type::RequestRemove:
+        return member.presents() && event.name == pageSlotOf(tab);
+    case Type::Send:
+        return member.presents() && namesItsSender(member, event);
+    default:
+        return false;
+    }
 }
 
 void selectTab(RoomMessage& message) {
@@ -66,7 +107,7 @@ public:
     explicit Whiteboard(Service& service) {
         const auto forPresenters = [&service](const QString& type, void (*handler)(RoomMessage&)) {
             service.chat.on(type, Right::User, [handler](RoomMessage& message) {
-                if (message.right() >= Right::Manager || message.sender->user["onMic"] == 2)
+                if (!message.sender || message.sender->presents())
                     handler(message);
             });
         };
@@ -74,6 +115,13 @@ public:
         forPresenters("deleteTabEvent", deleteTab);
         forPresenters("selectTabEvent", selectTab);
         forPresenters("scaleEvent", scale);
+        // Tab ids are the lowest free numbers, so these are all the boards there can be.
+        for (int tab = 0; tab < MAX_TABS; ++tab) {
+            const QString id = QString::number(tab);
+            service.chat.onSharedObject(boardOf(id), [id](const Member& member, const SharedObjectEvent& event) {
+                return mayOnBoard(id, member, event);
+            });
+        }
     }
 
     void addToSnapshot(Room& room, const Member&, Object& snapshot) override {

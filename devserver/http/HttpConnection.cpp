@@ -14,8 +14,12 @@ constexpr Milliseconds THROTTLE_TICK = 100ms;
 
 } // namespace
 
-HttpConnection::HttpConnection(QTcpSocket& socket, Clock& clock, Dispatch dispatch)
-    : QObject(&socket), m_socket(socket), m_dispatch(std::move(dispatch)), m_throttle(clock) {
+HttpConnection::HttpConnection(QTcpSocket& socket, Clock& clock, Dispatch dispatch, std::function<qint64()> bodyLimit)
+    : QObject(&socket),
+      m_socket(socket),
+      m_dispatch(std::move(dispatch)),
+      m_bodyLimit(std::move(bodyLimit)),
+      m_throttle(clock) {
     socket.setReadBufferSize(4 * PIECE_BYTES);
     socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(&socket, &QTcpSocket::readyRead, this, &HttpConnection::read);
@@ -56,7 +60,9 @@ void HttpConnection::beginBody() {
         return refuse(411);
     if (!isNumber || length < 0)
         return refuse(400);
-    if (length > MAX_BODY_BYTES)
+    // Refused on its length alone, so that nothing of it is spooled; before "100 Continue", so that a client that
+    // waits for it sends nothing at all.
+    if (length > MAX_BODY_BYTES || (m_bodyLimit && length > m_bodyLimit()))
         return refuse(413);
     if (m_request.headers.value("expect") == "100-continue")
         m_socket.write("HTTP/1.1 100 Continue\r\n\r\n");

@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 class QTcpSocket;
@@ -18,7 +19,8 @@ class HttpConnection : public QObject {
 public:
     using Dispatch = std::function<void(const Request&, Respond)>;
 
-    HttpConnection(QTcpSocket& socket, Clock& clock, Dispatch dispatch);
+    /// Without a body limit, bodies are cut at MAX_BODY_BYTES only.
+    HttpConnection(QTcpSocket& socket, Clock& clock, Dispatch dispatch, std::function<qint64()> bodyLimit = {});
 
 private:
     enum class State { ReadingHead, ReadingBody, Waiting, Sending, Closed };
@@ -35,6 +37,7 @@ private:
 
     QTcpSocket& m_socket;
     Dispatch m_dispatch;
+    std::function<qint64()> m_bodyLimit;
     State m_state = State::ReadingHead;
     /// Tells a late second answer to one request from the answer to the next.
     int m_requestNumber = 0;

@@ -53,7 +53,7 @@ void HttpServer::close() {
 
 void HttpServer::accept() {
     while (QTcpSocket* socket = m_listener->nextPendingConnection())
-        new HttpConnection(*socket, m_clock, std::bind_front(&HttpServer::dispatch, this));
+        new HttpConnection(*socket, m_clock, std::bind_front(&HttpServer::dispatch, this), m_bodyLimit);
 }
 
 void HttpServer::dispatch(const Request& request, Respond respond) const {

@@ -37,6 +37,8 @@ public:
     /// Serves the files below `folder` under `prefix`, which ends in "/".
     void serveFolder(const QString& prefix, const QString& folder);
 
+    /// Asked for each request: a longer body is refused with 413 before any of it is read.
+    void setBodyLimit(std::function<qint64()> limit) { m_bodyLimit = std::move(limit); }
     /// Sees every request before the routes do; for tests that fail or delay chosen requests.
     void setFilter(Filter filter) { m_filter = std::move(filter); }
     void dropConnections();
@@ -54,6 +56,7 @@ private:
     QTcpServer* m_listener;
     QMap<QString, DeferredHandler> m_routes;
     Filter m_filter;
+    std::function<qint64()> m_bodyLimit;
 };
 
 } // namespace parlobox::devserver

@@ -8,7 +8,9 @@
 
 namespace parlobox::rtmp {
 class LiveStreams;
-}
+struct SharedObjectEvent;
+struct SharedObjectMessage;
+} // namespace parlobox::rtmp
 
 namespace parlobox::devserver {
 
@@ -30,6 +32,12 @@ public:
 
     /// The shared objects that this client may use; null for none.
     virtual SharedObjects* sharedObjects(Peer& /*peer*/) { return nullptr; }
+    /// Whether this client may do what the event asks on the object that the request names: use it, change or remove
+    /// a slot, or send a message.
+    virtual bool permits(Peer& /*peer*/, const rtmp::SharedObjectMessage& /*request*/,
+                         const rtmp::SharedObjectEvent& /*event*/) {
+        return true;
+    }
     /// The streams that clients may publish and play; null for none.
     virtual rtmp::LiveStreams* streams() { return nullptr; }
 

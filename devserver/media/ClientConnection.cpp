@@ -99,7 +99,10 @@ QString ClientConnection::handleSharedObject(const Message& message) {
     const Parsed<SharedObjectMessage> request = parseSharedObject(message);
     SharedObjects* objects = m_application ? m_application->sharedObjects(*this) : nullptr;
     if (request && objects)
-        objects->handle(m_sharedObjectUser, *request);
+        objects->handle(m_sharedObjectUser, *request,
+                        [this](const SharedObjectMessage& named, const SharedObjectEvent& event) {
+                            return m_application->permits(*this, named, event);
+                        });
     return request.error;
 }
 

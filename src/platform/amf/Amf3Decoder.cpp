@@ -106,6 +106,8 @@ Value Amf3Decoder::readArray(quint32 count) {
     readNamedMembers(record);
     if (record.size() == 0)
         return readValues(count);
+    if (count == 0)
+        return Input::listIfIndexed(std::move(record));
     for (quint32 index = 0; index < count; ++index)
         m_input.addMember(record, QString::number(index), read());
     return record;

@@ -25,8 +25,10 @@ enum class Cycles {
 
 /// Reads the values of one message; the reference tables last as long as the reader. The data is not copied.
 ///
-/// ECMA arrays and arrays with named members read as records, vectors as lists, a dictionary as a list of
-/// [key, value] pairs, and the Flex collection and proxy wrappers as what they wrap.
+/// An ECMA array, or an AMF3 array of named members only, reads as a list when its names are "0" to "n-1" in any
+/// order, as a Flash reader makes it, and as a record otherwise. An AMF3 array with both parts reads as a record,
+/// its items named by their index. Vectors read as lists, a dictionary as a list of [key, value] pairs, and the
+/// Flex collection and proxy wrappers as what they wrap.
 class Reader {
 public:
     explicit Reader(QByteArrayView data, Cycles cycles = Cycles::Refuse);

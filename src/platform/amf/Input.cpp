@@ -4,6 +4,24 @@
 
 namespace parlobox::amf {
 
+namespace {
+
+/// The item that `key` names in an array of `size` items, or -1. Only the plain decimal form is an index: "01" and
+/// "+1" are names, as they are to a Flash reader.
+qsizetype indexIn(const QString& key, qsizetype size) {
+    if (key.isEmpty() || (key.size() > 1 && key.front() == '0'))
+        return -1;
+    qsizetype index = 0;
+    for (const QChar digit : key) {
+        index = index * 10 + (digit.unicode() - '0');
+        if (digit < '0' || digit > '9' || index >= size)
+            return -1;
+    }
+    return index;
+}
+
+} // namespace
+
 void Input::continueWith(QByteArrayView data) {
     m_data = data;
     m_position = 0;
@@ -34,6 +52,21 @@ void Input::addMember(Object& object, QString key, Value value) {
         throw Malformed{"too many members"};
     charge(sizeof(Object::Member));
     object.append(std::move(key), std::move(value));
+}
+
+Value Input::listIfIndexed(Object record) {
+    const auto size = static_cast<qsizetype>(record.size());
+    List items(size);
+    std::vector<bool> taken(size);
+    for (const auto& [key, value] : record) {
+        const qsizetype index = indexIn(key, size);
+        // With a name given twice, some index is missing.
+        if (index < 0 || taken[index])
+            return record;
+        taken[index] = true;
+        items[index] = value;
+    }
+    return items;
 }
 
 void Input::charge(std::size_t bytes) {

@@ -42,6 +42,10 @@ public:
     void addMember(Object& object, QString key, Value value);
     void charge(std::size_t bytes);
 
+    /// To a Flash reader, members named "0" to "n-1" are the items of an array, whatever order they came in;
+    /// any other set of names stays a record.
+    static Value listIfIndexed(Object record);
+
 private:
     friend class ReferenceTable;
     void reach(int depth);

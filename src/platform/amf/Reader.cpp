@@ -12,7 +12,8 @@ public:
     Value read();
 
 private:
-    Value readObject(bool typed);
+    /// An array reads as a list where its names allow it.
+    Value readObject(bool typed, bool array = false);
     Value readList();
     Date readDate();
     QString readLongString() { return m_input.readText(m_input.read<quint32>()); }
@@ -48,7 +49,7 @@ Value Amf0Decoder::read() {
         return readObject(true);
     case Amf0::EcmaArray:
         m_input.take(4); // a count that writers often leave at 0
-        return readObject(false);
+        return readObject(false, true);
     case Amf0::StrictArray:
         return readList();
     case Amf0::Reference:
@@ -60,7 +61,7 @@ Value Amf0Decoder::read() {
     }
 }
 
-Value Amf0Decoder::readObject(bool typed) {
+Value Amf0Decoder::readObject(bool typed, bool array) {
     return m_objects.define([&] {
         Object object;
         if (typed)
@@ -68,7 +69,7 @@ Value Amf0Decoder::readObject(bool typed) {
         for (;;) {
             const QString key = m_input.readKey();
             if (key.isEmpty() && m_input.skip(static_cast<quint8>(Amf0::ObjectEnd)))
-                return object;
+                return array ? Input::listIfIndexed(std::move(object)) : Value(std::move(object));
             m_input.addMember(object, key, read());
         }
     });

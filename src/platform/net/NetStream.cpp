@@ -46,7 +46,7 @@ void NetStream::play(const QString& name) {
 bool NetStream::open(State state) {
     close();
     ServerLink* link = m_connection ? m_connection->m_link : nullptr;
-    m_channel = link ? link->openChannel(m_peerID) : nullptr;
+    m_channel = link ? link->openChannel(m_peerID, state == State::Playing) : nullptr;
     if (!m_channel)
         return false;
     m_link = link;

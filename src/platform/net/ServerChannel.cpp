@@ -10,7 +10,7 @@ namespace parlobox {
 
 using namespace rtmp;
 
-ServerChannel::ServerChannel(ServerLink& link) : m_link(&link) {
+ServerChannel::ServerChannel(ServerLink& link, bool plays) : m_link(&link), m_plays(plays) {
     link.createStream([self = QPointer(this), &link](quint32 id) {
         if (self && self->m_link)
             self->open(id);
@@ -23,7 +23,7 @@ void ServerChannel::open(quint32 id) {
     if (id == 0)
         return emit closed("the server refused another stream");
     m_id = id;
-    m_link->route(id, this);
+    m_link->route(id, this, m_plays);
     for (const Message& message : std::exchange(m_held, {}))
         send(message);
 }

@@ -13,7 +13,8 @@ class ServerLink;
 /// One message stream of a server link, from its creation to its deletion. Senders need not know its id.
 class ServerChannel final : public rtmp::Transport {
 public:
-    explicit ServerChannel(ServerLink& link);
+    /// A channel that `plays` may also be given what the server sends on stream 0.
+    ServerChannel(ServerLink& link, bool plays);
 
     void send(const rtmp::Message& message) override;
     void close() override;
@@ -26,6 +27,7 @@ private:
     QPointer<ServerLink> m_link;
     /// 0 until the server has given one.
     quint32 m_id = 0;
+    bool m_plays = false;
     std::vector<rtmp::Message> m_held;
 };
 

@@ -133,16 +133,23 @@ void ServerLink::createStream(std::function<void(quint32)> created) {
     send(toMessage(Command{"createStream", {}, m_calls.add({settle, settle})}));
 }
 
+void ServerLink::route(quint32 id, Transport* receiver, bool plays) {
+    m_routes[id] = receiver;
+    if (plays)
+        m_players.insert(id);
+}
+
 void ServerLink::deleteStream(quint32 id) {
     m_routes.remove(id);
+    m_players.remove(id);
     send(toMessage(Command{"deleteStream", {id}}));
 }
 
-TransportPtr ServerLink::openChannel(const QString& peerID) {
+TransportPtr ServerLink::openChannel(const QString& peerID, bool plays) {
     if (!m_transport)
         return nullptr;
     if (peerID.isEmpty())
-        return TransportPtr(new ServerChannel(*this));
+        return TransportPtr(new ServerChannel(*this, plays));
     return peerID == NetStream::DIRECT_CONNECTIONS ? m_direct->openPublisher() : m_direct->openSubscriber(peerID);
 }
 
@@ -162,12 +169,22 @@ void ServerLink::receive(const Message& message) {
         const Parsed<SharedObjectMessage> parsed = parseSharedObject(message);
         parsed ? emit sharedObjectReceived(*parsed) : fail(parsed.error);
     } else if (message.streamId != 0) {
-        if (Transport* receiver = m_routes.value(message.streamId))
-            emit receiver->received(message);
+        deliver(message);
     } else if (isCommand(message.type)) {
         const Parsed<Command> parsed = parseCommand(message);
         parsed ? dispatch(*parsed) : fail(parsed.error);
+    } else if ((isMedia(message.type) || isData(message.type)) && m_players.size() == 1) {
+        // Some servers send all that they play on stream 0. With one player it can only be for that one; with more
+        // nobody can tell, and a wrong picture is worse than none.
+        Message addressed = message;
+        addressed.streamId = *m_players.cbegin();
+        deliver(addressed);
     }
+}
+
+void ServerLink::deliver(const Message& message) {
+    if (Transport* receiver = m_routes.value(message.streamId))
+        emit receiver->received(message);
 }
 
 void ServerLink::dispatch(const Command& command) {

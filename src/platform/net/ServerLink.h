@@ -6,6 +6,7 @@
 #include "platform/rtmp/Transport.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <vector>
 
@@ -42,10 +43,11 @@ public:
     /// Asks for a message stream; `created` is given its id, or 0 if the server refuses.
     void createStream(std::function<void(quint32)> created);
     void deleteStream(quint32 id);
-    /// Passes the messages of stream `id` to `receiver`'s `received` signal.
-    void route(quint32 id, rtmp::Transport* receiver) { m_routes[id] = receiver; }
+    /// Passes the messages of stream `id` to `receiver`'s `received` signal. While a player is the only one, it also
+    /// gets the media and data that some servers send on stream 0 for what it plays.
+    void route(quint32 id, rtmp::Transport* receiver, bool plays);
     /// A channel for one NetStream: to the server, to a peer, or to those who subscribe directly. Null if impossible.
-    rtmp::TransportPtr openChannel(const QString& peerID);
+    rtmp::TransportPtr openChannel(const QString& peerID, bool plays);
     /// Who may subscribe directly; see DirectStreams.
     void setPeerAdmission(const DirectStreams::Admission& admission);
     void reviewPeers();
@@ -71,6 +73,7 @@ private:
     void accept(const Value& info);
     void watch();
     void receive(const rtmp::Message& message);
+    void deliver(const rtmp::Message& message);
     void dispatch(const rtmp::Command& command);
     void report(const Value& info);
 
@@ -83,6 +86,7 @@ private:
     std::vector<rtmp::Message> m_held;
     rtmp::PendingCalls m_calls;
     QHash<quint32, rtmp::Transport*> m_routes;
+    QSet<quint32> m_players;
     QHash<QString, int> m_sharedObjectUsers;
     DirectStreams* m_direct = nullptr;
 };

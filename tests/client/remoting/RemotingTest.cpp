@@ -3,11 +3,42 @@
 #include "devserver/media/Application.h"
 #include "devserver/media/SharedObjects.h"
 #include "tests/support/classroom/Classroom.h"
+#include "tests/support/net/ScriptedServer.h"
+
+#include <QtEndian>
 
 using namespace parlobox;
 using testing::ElementsAre;
 
 namespace {
+
+QByteArray hex(const char* digits) {
+    return QByteArray::fromHex(digits);
+}
+QByteArray u32(quint32 number) {
+    QByteArray bytes(4, '\0');
+    qToBigEndian(number, bytes.data());
+    return bytes;
+}
+QByteArray key(const QString& name) {
+    return hex("00") + char(name.toUtf8().size()) + name.toUtf8();
+}
+
+/// What a relay sends to a new user of "soUsers" whose slot `users` holds a list of `count` users: the list as an
+/// ECMA array, its members in the order of their names as text (0, 1, 10, 11, ...).
+QByteArray relayedUsers(int count) {
+    QStringList names;
+    for (int index = 0; index < count; ++index)
+        names.append(QString::number(index));
+    names.sort();
+    QByteArray users = hex("08") + u32(count);
+    for (const QString& name : names)
+        users += key(name) + hex("03") + key("id") + hex("02") + key("u" + name) + key("name") + hex("02") +
+                 key("user " + name) + hex("000009");
+    const QByteArray change = key("users") + users + hex("000009");
+    const QByteArray useSuccessAndClear = hex("0b 00000000 08 00000000");
+    return key("soUsers") + u32(1) + u32(0) + u32(0) + useSuccessAndClear + hex("04") + u32(change.size()) + change;
+}
 
 struct Echo : devserver::Application {
     Echo() {
@@ -116,6 +147,30 @@ TEST_F(RemoteServices, TheServerReachesOnlyRegisteredMethods) {
 
     ASSERT_TRUE(waitUntil([&] { return answers.size() == 3; }));
     EXPECT_THAT(answers, ElementsAre(Value(true), Value("refused"), Value(Object{{"messageSID", 17}})));
+}
+
+TEST_F(RemoteServices, AListOfUsersInASlotReadsAsAListThoughARelaySendsItAsAnEcmaArray) {
+    ScriptedServer relay;
+    ann.remoting.remoteObject("relay");
+    ann.core.bus.dispatch(ConnectFMSEvent::CONNECT_FMS_EVENT, ConnectFMSEvent{"relay", nullptr, relay.url()});
+    ASSERT_TRUE(relay.accept());
+    ann.remoting.sharedObject("users");
+    ann.core.bus.dispatch(ConnectSharedObjectEvent::CONNECTION_SHAREOBJECT_EVENT,
+                          ConnectSharedObjectEvent{"users", "soUsers", "relay"});
+    const ShareObjectListener& listener = *ann.remoting.getShareObjectListener("users");
+    bool complete = false;
+    QObject::connect(&listener, &ShareObjectListener::complete, [&] { complete = true; });
+    ASSERT_TRUE(relay.hears(rtmp::MessageType::SharedObject));
+
+    relay.send({rtmp::MessageType::SharedObject, 0, 0, relayedUsers(60)});
+    ASSERT_TRUE(waitUntil([&] { return complete; }));
+
+    Users users;
+    assign(users, listener.getShareObject("users"));
+    ASSERT_EQ(users.size(), 60);
+    EXPECT_EQ(users[0]->id(), "u0");
+    EXPECT_EQ(users[9]->name(), "user 9");
+    EXPECT_EQ(users[59]->id(), "u59");
 }
 
 TEST_F(RemoteServices, ASharedObjectCompletesOnceAndThenChanges) {

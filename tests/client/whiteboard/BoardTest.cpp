@@ -1,4 +1,5 @@
 #include "client/core/ShareFile.h"
+#include "client/files/Files.h"
 #include "client/whiteboard/IDraw.h"
 #include "client/whiteboard/Whiteboard.h"
 #include "devserver/features/Slides.h"
@@ -13,7 +14,8 @@
 namespace parlobox {
 namespace {
 
-/// The lecture whose first board shows the deck, and a peer who speaks on the boards' shared objects at will.
+/// The lecture whose first board shows the deck, and a peer who speaks on the boards' shared objects at will, as far
+/// as the server lets the speaker or the host.
 class Boards : public ClassroomTest {
 protected:
     Boards() {
@@ -28,8 +30,11 @@ protected:
         return participant;
     }
 
-    /// A shared object of the peer's own, beside the one of his board.
+    /// A shared object of the peer's own, beside the one of his board. A peer who is no host is given the floor.
     SharedObject& speakOn(Participant& peer, const QString& tab = "0") {
+        if (!peer.self().isServer())
+            classroom.inject("onMicUpEvent", {{"operatorType", "isServer"},
+                                              {"user", classroom.server.room(classroom.roomID).userRecord(peer.id())}});
         auto& shared = m_peerObjects.emplace_back(std::make_unique<SharedObject>("soWhiteBoard_" + tab));
         shared->connect(*peer.model().connections.red5NetConnection);
         classroom.settle();
@@ -93,15 +98,60 @@ TEST_F(Boards, APeerIsHeardOnlyInTheMessagesOfABoardAndOnlyWhenTheyAreWhole) {
     EXPECT_EQ(drawing.shapeCount(), 0);
 }
 
-TEST_F(Boards, AMalformedRollOutLeavesTheHostsStrokeGoing) {
+TEST_F(Boards, APupilsPageAndStrokesReachNobodyAndHisOwnBoardShowsTheRoomsPageAgain) {
     auto& ann = enter("ann");
     auto& bob = enter("bob");
-    SharedObject& peer = speakOn(bob);
-    const auto pen = [&](double x, double y) { return List{"wbPen", bob.id(), "isServer", x, y, 2, 1, 0, 0, 1}; };
+    ASSERT_TRUE(waitUntil([&] { return showsPage(ann) && showsPage(bob); }));
+    SharedObject peer("soWhiteBoard_0");
+    peer.connect(*bob.model().connections.red5NetConnection);
+    classroom.settle();
 
-    peer.send("onDrawDown", List{"wbPen", bob.id(), "isServer", 10, 10});
+    board(bob).openFile(parse<SOFile>(record(classroom.server.httpUrl("/fserver/uploads/bobs_1.png"))), true);
+    peer.send("onDrawDown", {"wbLine", bob.id(), "isUser", 10, 10});
+    peer.send("onDrawUp", {"wbLine", bob.id(), "isUser", 50, 50, 2, 1, 0, 0, 1});
+    classroom.settle();
+
+    auto& carol = enter("carol");
+    for (Participant* each : {&ann, &bob, &carol}) {
+        ASSERT_TRUE(board(*each).fileData()) << each->self().account().str().toStdString();
+        EXPECT_EQ(board(*each).fileData()->filePath, slide(1)) << each->self().account().str().toStdString();
+        EXPECT_EQ(board(*each).whiteBoardUtil.drawing.shapeCount(), 0);
+    }
+}
+
+TEST_F(Boards, TheHostTheSpeakerAndAManagerOpenADocumentForEveryone) {
+    auto& host = enter("host");
+    auto& ann = enter("ann");
+    auto& manager = enter("manager");
+    auto& bob = enter("bob");
+    classroom.inject("onMicUpEvent", {{"operatorType", "isServer"},
+                                      {"user", classroom.server.room(classroom.roomID).userRecord(ann.id())}});
+    ASSERT_TRUE(ann.model().isSelf(bob.model().live.currentMicUser()));
+
+    for (Participant* opener : {&host, &ann, &manager}) {
+        const QString id = opener->self().account().str();
+        Object file = devserver::slideDeck(classroom.server.service());
+        opener->files.openShareFile(*ShareFile::parseObject(file.set("id", id)));
+        classroom.settle();
+        for (Participant* each : {&host, &bob}) {
+            ASSERT_TRUE(board(*each).fileData()) << id.toStdString();
+            EXPECT_EQ(board(*each).fileData()->id, id);
+        }
+    }
+    auto& carol = enter("carol");
+    ASSERT_TRUE(board(carol).fileData());
+    EXPECT_EQ(board(carol).fileData()->id, "manager");
+}
+
+TEST_F(Boards, AMalformedRollOutLeavesTheHostsStrokeGoing) {
+    auto& ann = enter("ann");
+    auto& host = enter("host");
+    SharedObject& peer = speakOn(host);
+    const auto pen = [&](double x, double y) { return List{"wbPen", host.id(), "isServer", x, y, 2, 1, 0, 0, 1}; };
+
+    peer.send("onDrawDown", List{"wbPen", host.id(), "isServer", 10, 10});
     peer.send("onDrawMove", pen(20, 20));
-    peer.send("onDrawRollOut", {5, bob.id()});
+    peer.send("onDrawRollOut", {5, host.id()});
     peer.send("onDrawMove", pen(30, 30));
     peer.send("onDrawUp", pen(30, 30));
     classroom.settle();

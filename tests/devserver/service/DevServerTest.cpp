@@ -2,12 +2,35 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 namespace parlobox::devserver {
 namespace {
 
-using DevelopmentServer = ServerFixture;
+class DevelopmentServer : public ServerFixture {
+protected:
+    /// The headers that curl sends with the JSON type, as the server's page shows it.
+    QByteArray ownHeaders() {
+        return "Host: 127.0.0.1:" + QByteArray::number(server.service().http.port()) +
+               "\r\nUser-Agent: curl/8.5.0\r\nAccept: */*\r\nContent-Type: application/json\r\n";
+    }
+
+    /// The status of a request sent as it stands, with these headers and the body's length.
+    int statusOf(const QByteArray& method, const QString& path, const QByteArray& headers,
+                 const QByteArray& body = {}) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, server.service().http.port());
+        socket.write(method + ' ' + path.toUtf8() + " HTTP/1.0\r\n" + headers +
+                     "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
+        return socket.readAll().split(' ').value(1).toInt();
+    }
+
+    int inject(const QString& room, const QByteArray& json, const QByteArray& headers) {
+        return statusOf("POST", "/dev/rooms/" + room + "/messages", headers, json);
+    }
+};
 
 TEST_F(DevelopmentServer, ServesItsOwnAddressesAndTheLanguageFiles) {
     server.settings().config = {{"rtmptVideoType", "0"}};
@@ -27,9 +50,7 @@ TEST_F(DevelopmentServer, ServesItsOwnAddressesAndTheLanguageFiles) {
 
 TEST_F(DevelopmentServer, InjectsMessagesOverHttp) {
     WireClient& ann = join("ann");
-    const auto post = [&](const QString& room, const QByteArray& json) {
-        return fetch({.url = server.httpUrl("/dev/rooms/" + room + "/messages"), .body = json}).status;
-    };
+    const auto post = [&](const QString& room, const QByteArray& json) { return inject(room, json, ownHeaders()); };
 
     EXPECT_EQ(post("101", R"({"red5Type": "lockEvent", "lock": 1})"), 200);
     EXPECT_EQ(post("101", R"({"red5Type": "novelEvent", "items": [1, null]})"), 200);
@@ -41,9 +62,48 @@ TEST_F(DevelopmentServer, InjectsMessagesOverHttp) {
     EXPECT_EQ(ann.last("novelEvent")["items"], (List{1, nullptr}));
 }
 
+// What a web page in a browser on this machine can send, or a page whose name leads to loopback.
+TEST_F(DevelopmentServer, InjectionServesThePersonAtTheKeyboardAndNoWebPage) {
+    const QByteArray port = QByteArray::number(server.service().http.port());
+    const QByteArray own = "Host: 127.0.0.1:" + port + "\r\n";
+    const QByteArray json = "Content-Type: application/json\r\n";
+    const std::pair<const char*, QByteArray> refused[] = {
+        {"foreign origin", own + json + "Origin: http://evil.example\r\n"},
+        {"foreign origin on the own port", own + json + "Origin: http://evil.example:" + port + "\r\n"},
+        {"opaque origin", own + json + "Origin: null\r\n"},
+        {"secure origin", own + json + "Origin: https://127.0.0.1:" + port + "\r\n"},
+        {"foreign host", "Host: attacker.example:" + port + "\r\n" + json},
+        {"loopback name of another", "Host: evil.localhost:" + port + "\r\n" + json},
+        {"wrong port", "Host: 127.0.0.1:" + QByteArray::number(port.toInt() + 1) + "\r\n" + json},
+        {"no port", "Host: localhost\r\n" + json},
+        {"no host", json},
+        {"text", own + "Content-Type: text/plain\r\n"},
+        {"form", own + "Content-Type: application/x-www-form-urlencoded\r\n"},
+        {"no type", own},
+    };
+    for (const auto& [name, headers] : refused)
+        EXPECT_EQ(inject("101", R"({"red5Type": "lockEvent", "lock": 1})", headers), 403) << name;
+    EXPECT_EQ(statusOf("GET", "/dev/rooms/101/messages", "Host: attacker.example:" + port + "\r\n"), 403);
+    EXPECT_EQ(statusOf("POST", "/dev/other", own + "Content-Type: text/plain\r\n", "{}"), 403);
+    EXPECT_EQ(server.room("101").record["lock"], 0);
+
+    EXPECT_EQ(inject("101", R"({"red5Type": "lockEvent", "lock": 1})", ownHeaders()), 200);
+    EXPECT_EQ(server.room("101").record["lock"], 1);
+    const QByteArray page = "Host: localhost:" + port + "\r\nOrigin: http://localhost:" + port +
+                            "\r\nContent-Type: Application/JSON; charset=utf-8\r\n";
+    EXPECT_EQ(inject("101", R"({"red5Type": "lockEvent", "lock": 0})", page), 200);
+    EXPECT_EQ(inject("101", R"({"red5Type": "lockEvent", "lock": 1})", "Host: [::1]:" + port + "\r\n" + json), 200);
+    EXPECT_EQ(server.room("101").record["lock"], 1);
+    // A read needs no type; the other addresses are behind the same rule.
+    EXPECT_EQ(statusOf("GET", "/dev/rooms/101/messages", own), 405);
+    EXPECT_EQ(statusOf("POST", "/dev/other", ownHeaders(), "{}"), 404);
+}
+
 TEST_F(DevelopmentServer, InjectionIsForLoopbackOnly) {
+    const QByteArray host = "127.0.0.1:" + QByteArray::number(server.service().http.port());
     const Request fromAfar{.method = "POST",
                            .path = "/dev/rooms/101/messages",
+                           .headers = {{"host", host}, {"content-type", "application/json"}},
                            .body = Blob(R"({"red5Type": "lockEvent", "lock": 1})"),
                            .peer = QHostAddress("192.0.2.1")};
     int status = 0;

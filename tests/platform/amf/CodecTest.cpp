@@ -104,6 +104,34 @@ TEST(AmfCodec, BadInputFailsWithAReasonAndForGood) {
     }
 }
 
+TEST(AmfCodec, ArraysNamedByTheirIndexesReadAsListsAndOthersAsRecords) {
+    // AMF0 members are a key, "0001 30" being "0", and a marked value; 02 0001 61 is the string "a".
+    const std::pair<QByteArray, Value> cases[] = {
+        {hex("08 00000003 0001 30 020001 61 0001 31 020001 62 0001 32 020001 63 0000 09"), List{"a", "b", "c"}},
+        {hex("08 00000000 0001 32 020001 63 0001 30 020001 61 0001 31 020001 62 0000 09"), List{"a", "b", "c"}},
+        {hex("08 00000000 0000 09"), List()},
+        {hex("08 00000002 0001 30 020001 61 0001 32 020001 63 0000 09"), Object{{"0", "a"}, {"2", "c"}}},
+        {hex("08 00000002 0001 30 020001 61 0002 6964 020001 62 0000 09"), Object{{"0", "a"}, {"id", "b"}}},
+        {hex("08 00000002 0001 30 020001 61 0002 3031 020001 62 0000 09"), Object{{"0", "a"}, {"01", "b"}}},
+        {hex("08 00000002 0001 30 020001 61 0001 30 020001 61 0000 09"), Object{{"0", "a"}, {"0", "a"}}},
+        {hex("03 0001 30 020001 61 0001 31 020001 62 0000 09"), Object{{"0", "a"}, {"1", "b"}}},
+        {hex("0a 00000002 08 00000001 0001 30 020001 61 0000 09 07 0001"), List{List{"a"}, List{"a"}}},
+        // AMF3 arrays: the count of dense items, the named members up to an empty name, then the dense items.
+        {hex("11 09 01 0331 060362 0330 060361 01"), List{"a", "b"}},
+        {hex("11 09 01 01"), List()},
+        {hex("11 09 01 0330 060361 0332 060363 01"), Object{{"0", "a"}, {"2", "c"}}},
+        {hex("11 09 01 0330 060361 0378 060362 01"), Object{{"0", "a"}, {"x", "b"}}},
+        {hex("11 09 03 0331 060362 01 060361"), Object{{"1", "b"}, {"0", "a"}}},
+        {hex("11 09 05 01 060361 060362"), List{"a", "b"}},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        Reader reader(bytes);
+        EXPECT_EQ(reader.readAmf0(), expected) << reader.error().toStdString();
+        EXPECT_TRUE(reader.atEnd());
+    }
+}
+
 TEST(AmfCodec, TheLimitsLeaveRoomForTheLargestHonestMessage) {
     List users;
     for (int id = 0; id < 100'000; ++id)

@@ -33,7 +33,7 @@ std::map<QString, Value> amf0Files() {
         {"complex-encoded-string", Object{{"shift", "Shift テスト"}, {"utf", "UTF テスト"}, {"zed", 5}}},
         {"date", Date{1590796800000}},
         {"time", Date{1045112400000}},
-        {"ecma-ordinal-array", Object{{"0", "a"}, {"1", "b"}, {"2", "c"}, {"3", "d"}}},
+        {"ecma-ordinal-array", List{"a", "b", "c", "d"}},
         {"hash", Object{{"a", "b"}, {"c", "d"}}},
         {"empty-string-key-hash", Object{{"c", "d"}, {"a", "b"}, {"", "last"}}},
         {"object", object},

@@ -1,7 +1,6 @@
-#include "platform/rtmp/ChunkTransport.h"
-#include "platform/rtmp/Messages.h"
-#include "platform/rtmp/SocketPipe.h"
+#include "platform/rtmp/Chunks.h"
 #include "tests/support/net/NetFixture.h"
+#include "tests/support/net/ScriptedServer.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -156,43 +155,30 @@ TEST_F(Connection, AConnectThatHangsFails) {
     EXPECT_THAT(log.codes, ElementsAre(CONNECT_FAILED));
 }
 
-/// A server that says what the test tells it to.
-class ScriptedServer : public Connection {
+class Scripted : public Connection {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
-        connection.connect(QString("rtmp://127.0.0.1:%1/test").arg(listener.serverPort()));
-        ASSERT_TRUE(waitUntil([&] { return listener.hasPendingConnections(); }));
-        wire.reset(new rtmp::ChunkTransport(std::make_unique<rtmp::SocketPipe>(listener.nextPendingConnection()),
-                                            rtmp::Role::Server));
-        QObject::connect(wire.get(), &rtmp::Transport::received,
-                         [this](const rtmp::Message& message) { heard.push_back(message); });
-        wire->send(rtmp::toMessage(rtmp::Command{"_result", {info(CONNECT_SUCCESS)}, 1}));
+        connection.connect(server.url());
+        ASSERT_TRUE(server.accept());
         ASSERT_TRUE(log.await(CONNECT_SUCCESS));
     }
 
-    bool hears(rtmp::MessageType type) {
-        return waitUntil([&] { return std::ranges::count(heard, type, &rtmp::Message::type) > 0; });
-    }
-
-    QTcpServer listener;
-    rtmp::TransportPtr wire;
-    std::vector<rtmp::Message> heard;
+    ScriptedServer server;
 };
 
-TEST_F(ScriptedServer, PingsAreAnsweredAndWindowsAcknowledged) {
-    wire->send(rtmp::userControl(rtmp::UserEvent::Ping, {0xCAFEF00D}));
-    ASSERT_TRUE(hears(rtmp::MessageType::UserControl));
-    EXPECT_EQ(heard.back().body.toHex(), "0007cafef00d");
+TEST_F(Scripted, PingsAreAnsweredAndWindowsAcknowledged) {
+    server.send(rtmp::userControl(rtmp::UserEvent::Ping, {0xCAFEF00D}));
+    ASSERT_TRUE(server.hears(rtmp::MessageType::UserControl));
+    EXPECT_EQ(server.heard.back().body.toHex(), "0007cafef00d");
 
-    wire->send(rtmp::controlMessage(rtmp::MessageType::WindowSize, 10'000));
-    wire->send({rtmp::MessageType::Video, 9, 0, QByteArray(10'000, 'v')});
-    EXPECT_TRUE(hears(rtmp::MessageType::Acknowledgement));
+    server.send(rtmp::controlMessage(rtmp::MessageType::WindowSize, 10'000));
+    server.send({rtmp::MessageType::Video, 9, 0, QByteArray(10'000, 'v')});
+    EXPECT_TRUE(server.hears(rtmp::MessageType::Acknowledgement));
 }
 
-TEST_F(ScriptedServer, AnAnnouncedCloseIsReportedOnce) {
-    wire->send(rtmp::statusMessage(info(CONNECT_CLOSED)));
-    wire->close();
+TEST_F(Scripted, AnAnnouncedCloseIsReportedOnce) {
+    server.send(rtmp::statusMessage(info(CONNECT_CLOSED)));
+    server.close();
 
     ASSERT_TRUE(log.await(CONNECT_CLOSED));
     EXPECT_FALSE(connection.connected());
@@ -200,8 +186,8 @@ TEST_F(ScriptedServer, AnAnnouncedCloseIsReportedOnce) {
     EXPECT_THAT(log.codes, ElementsAre(CONNECT_SUCCESS, CONNECT_CLOSED));
 }
 
-TEST_F(ScriptedServer, AMalformedCommandEndsTheConnection) {
-    wire->send({.body = QByteArray::fromHex("02ffff41")});
+TEST_F(Scripted, AMalformedCommandEndsTheConnection) {
+    server.send({.body = QByteArray::fromHex("02ffff41")});
 
     EXPECT_TRUE(log.await(CONNECT_CLOSED));
 }

@@ -1,4 +1,5 @@
 #include "tests/support/net/NetFixture.h"
+#include "tests/support/net/ScriptedServer.h"
 
 namespace parlobox {
 namespace {
@@ -194,6 +195,85 @@ TEST_F(Stream, OutlivesItsConnectionObject) {
 
     EXPECT_FALSE(publisher.isPublishing());
     EXPECT_TRUE(waitUntil([&] { return application.streams()->names().isEmpty(); }));
+}
+
+/// A server that sends all that it plays on stream 0, whatever stream the play came on.
+class StreamZero : public NetFixture {
+protected:
+    void SetUp() override {
+        connection.connect(server.url());
+        ASSERT_TRUE(server.accept());
+        ASSERT_TRUE(waitUntil([&] { return connection.connected(); }));
+        connection.addMethod("mark", [this](const List&) { return ++marks; });
+    }
+    /// Gives the stream `id`, and starts what it plays.
+    void start(LoggedStream& stream, quint32 id) {
+        stream.play("live");
+        ASSERT_TRUE(server.await("createStream", id));
+        ASSERT_TRUE(server.await("play"));
+        server.tell(id, PLAY_START);
+        ASSERT_TRUE(stream.status.await(PLAY_START));
+    }
+    void send(const MediaPacket& packet, quint32 streamId = 0) {
+        rtmp::Message message = rtmp::toMessage(packet);
+        message.streamId = streamId;
+        server.send(message);
+    }
+    void play() {
+        send(sound(20));
+        send(key(40));
+        server.send(rtmp::toMessage(rtmp::DataFrame{"onMetaData", {Object{{"width", 320}}}}));
+    }
+    /// Returns once the client has read all that was sent before.
+    void settle() {
+        const int sent = ++marksSent;
+        server.send(rtmp::toMessage(rtmp::Command{"mark"}));
+        ASSERT_TRUE(waitUntil([&] { return marks == sent; }));
+    }
+
+    ScriptedServer server;
+    NetConnection connection{clock};
+    int marks = 0;
+    int marksSent = 0;
+};
+
+const Value META_DATA = List{"onMetaData", List{Object{{"width", 320}}}};
+
+TEST_F(StreamZero, TheOnlyPlayerGetsItsFramesThoughAPublisherSharesTheConnection) {
+    NetStream publisher(connection);
+    publisher.publish("mine");
+    ASSERT_TRUE(server.await("createStream", 1));
+    LoggedStream viewer(connection);
+    start(viewer, 2);
+
+    play();
+    settle();
+
+    EXPECT_THAT(viewer.media, ElementsAre(sound(20), key(40)));
+    EXPECT_THAT(viewer.data, ElementsAre(META_DATA));
+    EXPECT_THAT(viewer.status.codes, ElementsAre(PLAY_START)) << "commands on stream 0 are the connection's";
+}
+
+TEST_F(StreamZero, IsNobodysWhileTwoPlayAndTheSurvivorsWhenOneCloses) {
+    LoggedStream first(connection);
+    LoggedStream second(connection);
+    start(first, 1);
+    start(second, 2);
+
+    play();
+    send(key(60), 1);
+    send(key(80), 2);
+    settle();
+    EXPECT_THAT(first.media, ElementsAre(key(60)));
+    EXPECT_THAT(second.media, ElementsAre(key(80)));
+    EXPECT_THAT(first.data, IsEmpty());
+
+    second.close();
+    play();
+    settle();
+    EXPECT_THAT(first.media, ElementsAre(key(60), sound(20), key(40)));
+    EXPECT_THAT(first.data, ElementsAre(META_DATA));
+    EXPECT_THAT(second.media, ElementsAre(key(80)));
 }
 
 } // namespace

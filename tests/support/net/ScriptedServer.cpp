@@ -1,0 +1,64 @@
+#include "tests/support/net/ScriptedServer.h"
+
+#include "platform/rtmp/ChunkTransport.h"
+#include "platform/rtmp/SocketPipe.h"
+#include "platform/rtmp/StatusCodes.h"
+#include "tests/support/Testing.h"
+
+namespace parlobox {
+
+using namespace rtmp;
+
+ScriptedServer::ScriptedServer() {
+    EXPECT_TRUE(m_listener.listen(QHostAddress::LocalHost));
+}
+
+QString ScriptedServer::url(const QString& application) const {
+    return QString("rtmp://127.0.0.1:%1/%2").arg(m_listener.serverPort()).arg(application);
+}
+
+bool ScriptedServer::accept() {
+    if (!waitUntil([&] { return m_listener.hasPendingConnections(); }))
+        return false;
+    m_wire.reset(new ChunkTransport(std::make_unique<SocketPipe>(m_listener.nextPendingConnection()), Role::Server));
+    QObject::connect(m_wire.get(), &Transport::received, [this](const Message& message) { heard.push_back(message); });
+    return await("connect", status::info(status::CONNECT_SUCCESS)).has_value();
+}
+
+void ScriptedServer::send(const Message& message) {
+    m_wire->send(message);
+}
+
+void ScriptedServer::close() {
+    m_wire->close();
+}
+
+void ScriptedServer::tell(quint32 streamId, const char* code) {
+    Message message = statusMessage(status::info(code));
+    message.streamId = streamId;
+    send(message);
+}
+
+std::optional<Command> ScriptedServer::await(const QString& name, const Value& result) {
+    std::optional<Command> found;
+    const bool arrived = waitUntil([&] {
+        for (std::size_t index = 0; index < heard.size() && !found; ++index) {
+            if (m_awaited.contains(index) || !isCommand(heard[index].type))
+                continue;
+            if (const Parsed<Command> command = parseCommand(heard[index]); command && command->name == name) {
+                m_awaited.insert(index);
+                found = *command;
+            }
+        }
+        return found.has_value();
+    });
+    if (arrived && !result.isUndefined())
+        send(toMessage(found->result(result)));
+    return found;
+}
+
+bool ScriptedServer::hears(MessageType type) {
+    return waitUntil([&] { return std::ranges::count(heard, type, &Message::type) > 0; });
+}
+
+} // namespace parlobox
