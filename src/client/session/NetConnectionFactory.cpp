@@ -62,12 +62,29 @@ NetConnection* NetConnectionFactory::open(Slot& slot, const QString& url, const 
         if (&slot != &m_peerToPeer)
             addNetClient(*slot);
         else
-            slot->setPeerIdentity(
-                m_peerIdentity ? m_peerIdentity
-                               : m_peerIdentity = NetConnection::newPeerIdentity(m_core.model.deployment.rtmfpGroups));
+            admitRoomMembers(*slot);
     }
     slot->connect(url, args);
     return slot.get();
+}
+
+/// Our direct streams are for the room alone. A peer id is no secret: the room's data names it, and it stays the same
+/// for as long as the client runs, so somebody who has left or been kicked, or never entered, would know it too.
+void NetConnectionFactory::admitRoomMembers(NetConnection& connection) {
+    connection.setPeerIdentity(
+        m_peerIdentity ? m_peerIdentity
+                       : m_peerIdentity = NetConnection::newPeerIdentity(m_core.model.deployment.rtmfpGroups));
+    const UserList& users = m_core.model.live.userList;
+    connection.setPeerAdmission([&users](const QString& peerID) {
+        return std::ranges::any_of(users.rows(), [&](const UserList::Row& user) {
+            return user->peerID().str().compare(peerID, Qt::CaseInsensitive) == 0;
+        });
+    });
+    const auto review = [&connection] { connection.reviewPeers(); };
+    QObject::connect(&users, &UserList::rowsInserted, &connection, review);
+    QObject::connect(&users, &UserList::rowsRemoved, &connection, review);
+    QObject::connect(&users, &UserList::modelReset, &connection, review);
+    QObject::connect(&users, &UserList::dataChanged, &connection, review);
 }
 
 void NetConnectionFactory::addNetClient(NetConnection& connection) {

@@ -32,6 +32,7 @@ private:
     using Slot = std::unique_ptr<NetConnection>;
 
     NetConnection* open(Slot& slot, const QString& url, const StatusHandler& onStatus, const List& args);
+    void admitRoomMembers(NetConnection& connection);
     void addNetClient(NetConnection& connection);
 
     Core& m_core;

@@ -3,6 +3,7 @@
 #include "platform/net/Log.h"
 #include "platform/rtmp/ServedStream.h"
 #include "platform/rtmp/StatusCodes.h"
+#include "platform/system/Clock.h"
 
 namespace parlobox {
 
@@ -11,6 +12,16 @@ using namespace rtmp;
 namespace {
 
 constexpr std::size_t MAX_SUBSCRIBERS = 256;
+/// A request can arrive before the rule's owner hears of the peer that sends it, so a subscriber whom the rule does not
+/// admit yet waits this long, unserved, before he is refused.
+constexpr Milliseconds ADMISSION_WAIT = 5s;
+constexpr std::size_t MAX_UNADMITTED = 32;
+constexpr std::size_t MAX_HELD_COMMANDS = 16;
+
+/// Enough of a peer id to tell lines of the log apart, and too little to subscribe with.
+QString abbreviated(const QString& peerID) {
+    return peerID.left(8) + "...";
+}
 
 /// Stands where the server would: what is sent on it is published to our own live streams.
 class PublisherChannel final : public Transport {
@@ -44,11 +55,17 @@ private:
 
 struct DirectStreams::Subscriber {
     TransportPtr link;
+    QString peerID;
     /// Made when the first message tells which stream id the subscriber uses.
     std::unique_ptr<ServedStream> stream;
+    bool isAdmitted = false;
+    /// What a subscriber asks for before he is admitted, and the end of his wait.
+    std::vector<Message> held;
+    std::unique_ptr<Timer> wait;
 };
 
-DirectStreams::DirectStreams(Transport& transport, QObject* parent) : QObject(parent), m_transport(transport) {
+DirectStreams::DirectStreams(Clock& clock, Transport& transport, QObject* parent)
+    : QObject(parent), m_clock(clock), m_transport(transport) {
     connect(&transport, &Transport::peerWaiting, this, &DirectStreams::admitWaiting);
 }
 
@@ -78,21 +95,71 @@ void DirectStreams::close() {
     m_subscribers.clear();
 }
 
+void DirectStreams::setAdmission(Admission admission) {
+    m_admission = std::move(admission);
+    review();
+}
+
+void DirectStreams::review() {
+    std::vector<Subscriber*> all;
+    for (Subscriber& subscriber : m_subscribers)
+        all.push_back(&subscriber);
+    for (Subscriber* subscriber : all) {
+        const bool isAdmitted = admits(subscriber->peerID);
+        if (isAdmitted && !subscriber->isAdmitted)
+            admit(*subscriber);
+        else if (!isAdmitted && subscriber->isAdmitted)
+            refuse(*subscriber, "is no longer admitted");
+    }
+}
+
 void DirectStreams::admitWaiting() {
     while (TransportPtr link = m_transport.takePeer()) {
         if (m_subscribers.size() >= MAX_SUBSCRIBERS)
             continue;
-        Subscriber& subscriber = m_subscribers.emplace_back(Subscriber{std::move(link), nullptr});
+        const QString peerID = link->farID();
+        Subscriber& subscriber = m_subscribers.emplace_back(Subscriber{std::move(link), peerID});
         connect(subscriber.link.get(), &Transport::received, this,
-                [this, &subscriber](const Message& message) { serve(subscriber, message); });
+                [this, &subscriber](const Message& message) { take(subscriber, message); });
         connect(subscriber.link.get(), &Transport::closed, this, [this, &subscriber] { dismiss(subscriber); });
-        report(status::info(status::PEER_CONNECT_SUCCESS));
+        const auto unadmitted = std::ranges::count(m_subscribers, false, &Subscriber::isAdmitted);
+        if (admits(peerID)) {
+            admit(subscriber);
+        } else if (std::size_t(unadmitted) > MAX_UNADMITTED) {
+            refuse(subscriber, "is not admitted");
+        } else {
+            subscriber.wait = std::make_unique<Timer>(m_clock);
+            subscriber.wait->startOnce(ADMISSION_WAIT, [this, &subscriber] { refuse(subscriber, "is not admitted"); });
+        }
     }
 }
 
-void DirectStreams::serve(Subscriber& subscriber, const Message& message) {
+bool DirectStreams::admits(const QString& peerID) const {
+    return !m_admission || (!peerID.isEmpty() && m_admission(peerID));
+}
+
+void DirectStreams::take(Subscriber& subscriber, const Message& message) {
+    if (subscriber.isAdmitted)
+        serve(subscriber, message);
+    else if (isCommand(message.type) && subscriber.held.size() >= MAX_HELD_COMMANDS)
+        refuse(subscriber, "asked for too much before it was admitted");
+    else if (isCommand(message.type))
+        subscriber.held.push_back(message);
+}
+
+void DirectStreams::admit(Subscriber& subscriber) {
+    subscriber.isAdmitted = true;
+    subscriber.wait.reset();
+    report(status::info(status::PEER_CONNECT_SUCCESS));
+    for (const Message& message : std::exchange(subscriber.held, {})) {
+        if (!serve(subscriber, message))
+            return;
+    }
+}
+
+bool DirectStreams::serve(Subscriber& subscriber, const Message& message) {
     if (!isCommand(message.type))
-        return;
+        return true;
     if (!subscriber.stream) {
         subscriber.stream =
             std::make_unique<ServedStream>(*subscriber.link, message.streamId, m_streams, ServedStream::Access::Play);
@@ -100,12 +167,22 @@ void DirectStreams::serve(Subscriber& subscriber, const Message& message) {
     if (const QString error = subscriber.stream->handle(message); !error.isEmpty()) {
         qCInfo(logNet).noquote() << "A subscriber was sent away:" << error;
         dismiss(subscriber);
+        return false;
     }
+    return true;
+}
+
+/// The far end sees its link closed, as when it is sent away for any other reason.
+void DirectStreams::refuse(const Subscriber& subscriber, const char* why) {
+    qCInfo(logNet).noquote() << "The subscriber with peer id" << abbreviated(subscriber.peerID) << why;
+    dismiss(subscriber);
 }
 
 void DirectStreams::dismiss(const Subscriber& subscriber) {
+    const bool wasAdmitted = subscriber.isAdmitted;
     m_subscribers.remove_if([&](const Subscriber& other) { return &other == &subscriber; });
-    report(status::info(status::PEER_CONNECT_CLOSED));
+    if (wasAdmitted)
+        report(status::info(status::PEER_CONNECT_CLOSED));
 }
 
 void DirectStreams::report(const Object& info) {

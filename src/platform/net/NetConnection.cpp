@@ -26,6 +26,7 @@ void NetConnection::connect(const QString& url, const List& args) {
 
     m_uri = url;
     m_link = new ServerLink(m_clock, url, args, m_encoding, m_peerIdentity.get());
+    m_link->setPeerAdmission(m_peerAdmission);
     QObject::connect(m_link, &ServerLink::status, this, &NetConnection::netStatus);
     QObject::connect(m_link, &ServerLink::refused, this, &NetConnection::reportRefusal);
     QObject::connect(m_link, &ServerLink::called, this, &NetConnection::run);
@@ -59,6 +60,17 @@ QString NetConnection::nearID() const {
 PeerIdentity NetConnection::newPeerIdentity(const std::vector<quint64>& groups) {
     return std::make_shared<const rtmfp::Identity>(groups.empty() ? rtmfp::Identity::forPeer()
                                                                   : rtmfp::Identity::forPeer(groups));
+}
+
+void NetConnection::setPeerAdmission(PeerAdmission admission) {
+    m_peerAdmission = std::move(admission);
+    if (m_link)
+        m_link->setPeerAdmission(m_peerAdmission);
+}
+
+void NetConnection::reviewPeers() {
+    if (m_link)
+        m_link->reviewPeers();
 }
 
 bool NetConnection::endLink() {

@@ -21,6 +21,8 @@ class ServerLink;
 using rtmp::ObjectEncoding;
 /// Who we are to peers. A peer id stays valid for as long as its identity is kept.
 using PeerIdentity = std::shared_ptr<const rtmfp::Identity>;
+/// Whether the client with this peer id may subscribe to our direct streams.
+using PeerAdmission = std::function<bool(const QString& peerID)>;
 
 /// A connection to one application of a media server. It can be connected again and again, and any handler may close,
 /// reconnect or destroy it.
@@ -56,6 +58,11 @@ public:
     void setPeerIdentity(PeerIdentity identity) { m_peerIdentity = std::move(identity); }
     /// With a static key in each of `groups`, in that order; none stands for the usual ones.
     static PeerIdentity newPeerIdentity(const std::vector<quint64>& groups = {});
+    /// Kept for later connects too. Without a rule, anybody who knows our peer id may subscribe; a client waits a
+    /// few seconds for the rule to admit him before he is turned away.
+    void setPeerAdmission(PeerAdmission admission);
+    /// Asks the rule again about each subscriber, after whom it admits has changed.
+    void reviewPeers();
 
 signals:
     /// `info` holds `code` (see StatusCodes.h), `level`, and for a rejection the server's reason in `application`.
@@ -77,6 +84,7 @@ private:
     QString m_uri;
     QHash<QString, Method> m_methods;
     PeerIdentity m_peerIdentity;
+    PeerAdmission m_peerAdmission;
     /// Null while closed.
     ServerLink* m_link = nullptr;
 };

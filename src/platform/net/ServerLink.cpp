@@ -1,6 +1,5 @@
 #include "platform/net/ServerLink.h"
 
-#include "platform/net/DirectStreams.h"
 #include "platform/net/Log.h"
 #include "platform/net/NetStream.h"
 #include "platform/net/ServerChannel.h"
@@ -37,7 +36,7 @@ ServerLink::ServerLink(Clock& clock, const QString& url, const List& args, Objec
     }
     connect(m_transport.get(), &Transport::received, this, &ServerLink::receive);
     connect(m_transport.get(), &Transport::closed, this, &ServerLink::fail);
-    m_direct = new DirectStreams(*m_transport, this);
+    m_direct = new DirectStreams(clock, *m_transport, this);
     connect(m_direct, &DirectStreams::status, this, &ServerLink::status);
     m_connectTimer.startOnce(CONNECT_LIMIT, [this] { fail("the server did not answer the connect"); });
     sendConnect(url, args);
@@ -152,6 +151,16 @@ TransportPtr ServerLink::openChannel(const QString& peerID, bool plays) {
     if (peerID.isEmpty())
         return TransportPtr(new ServerChannel(*this, plays));
     return peerID == NetStream::DIRECT_CONNECTIONS ? m_direct->openPublisher() : m_direct->openSubscriber(peerID);
+}
+
+void ServerLink::setPeerAdmission(const DirectStreams::Admission& admission) {
+    if (m_direct)
+        m_direct->setAdmission(admission);
+}
+
+void ServerLink::reviewPeers() {
+    if (m_direct)
+        m_direct->review();
 }
 
 void ServerLink::receive(const Message& message) {

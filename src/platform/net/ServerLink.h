@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/net/DirectStreams.h"
 #include "platform/net/Watchdog.h"
 #include "platform/rtmp/SharedObjectMessage.h"
 #include "platform/rtmp/Transport.h"
@@ -11,7 +12,6 @@
 
 namespace parlobox {
 
-class DirectStreams;
 namespace rtmfp {
 struct Identity;
 }
@@ -48,6 +48,9 @@ public:
     void route(quint32 id, rtmp::Transport* receiver, bool plays);
     /// A channel for one NetStream: to the server, to a peer, or to those who subscribe directly. Null if impossible.
     rtmp::TransportPtr openChannel(const QString& peerID, bool plays);
+    /// Who may subscribe directly; see DirectStreams.
+    void setPeerAdmission(const DirectStreams::Admission& admission);
+    void reviewPeers();
 
     void send(const rtmp::SharedObjectMessage& message);
     /// The server knows one use per name, however many objects share it here.

@@ -6,7 +6,7 @@
 namespace parlobox::rtmfp {
 
 Endpoint::Endpoint(Clock& clock, Identity identity, Send send)
-    : m_clock(clock), m_identity(std::move(identity)), m_send(std::move(send)), m_cookies(clock) {}
+    : m_clock(clock), m_identity(std::move(identity)), m_send(std::move(send)), m_cookies(clock), m_helloLimit(clock) {}
 
 Endpoint::~Endpoint() {
     for (const auto& [id, session] : std::exchange(m_sessions, {}))
@@ -62,8 +62,7 @@ void Endpoint::receive(const QByteArray& datagram, const Address& from) {
 }
 
 void Endpoint::answerHello(const InitiatorHello& hello, const Address& from) {
-    if (certificate().isSelectedBy(hello.discriminator))
-        sendStartup(0, ResponderHello{hello.tag, m_cookies.issue(from), certificate().bytes}.encode(), from);
+    takeHello(hello, from, false);
 }
 
 bool Endpoint::receivesLiveMediaBeside(const Session& session) const {
@@ -85,11 +84,8 @@ void Endpoint::sessionEnded(Session& session) {
 void Endpoint::handleStartup(const Chunk& chunk, const Address& from) {
     switch (chunk.type) {
     case ChunkType::InitiatorHello:
-        if (const auto hello = InitiatorHello::parse(chunk.payload)) {
-            if (onForeignHello && !certificate().isSelectedBy(hello->discriminator))
-                onForeignHello(*hello, from);
-            answerHello(*hello, from);
-        }
+        if (const auto hello = InitiatorHello::parse(chunk.payload))
+            takeHello(*hello, from, true);
         return;
     case ChunkType::Redirect:
         if (const auto redirect = Redirect::parse(chunk.payload)) {
@@ -108,6 +104,19 @@ void Endpoint::handleStartup(const Chunk& chunk, const Address& from) {
     default:
         return;
     }
+}
+
+/// Every hello comes in here, straight or passed on by an introducer. Only one that came straight to us can be for
+/// somebody whom we introduce.
+void Endpoint::takeHello(const InitiatorHello& hello, const Address& from, bool mayIntroduce) {
+    const bool isOurs = certificate().isSelectedBy(hello.discriminator);
+    const bool introduces = !isOurs && mayIntroduce && onForeignHello;
+    if (!(isOurs || introduces) || !m_helloLimit.allows(from.host))
+        return;
+    if (introduces)
+        onForeignHello(hello, from);
+    else
+        sendStartup(0, ResponderHello{hello.tag, m_cookies.issue(from), certificate().bytes}.encode(), from);
 }
 
 void Endpoint::handleKeyingAnswer(Handshake& handshake, const Chunk& chunk) {

@@ -2,6 +2,7 @@
 
 #include "platform/rtmfp/Cookies.h"
 #include "platform/rtmfp/Handshake.h"
+#include "platform/rtmfp/HelloLimit.h"
 #include "platform/rtmfp/PacketAssembler.h"
 #include "platform/rtmfp/Session.h"
 
@@ -38,7 +39,7 @@ public:
 
     /// A session is ready, whichever end opened it.
     std::function<void(const SessionPtr&)> onSession;
-    /// A hello for somebody else arrived.
+    /// A hello for somebody else arrived. Hellos are answered and passed here only as far as HelloLimit allows.
     std::function<void(const InitiatorHello&, const Address& from)> onForeignHello;
 
 private:
@@ -61,6 +62,7 @@ private:
     void sessionEnded(Session& session) override;
 
     void handleStartup(const Chunk& chunk, const Address& from);
+    void takeHello(const InitiatorHello& hello, const Address& from, bool mayIntroduce);
     void handleKeyingAnswer(Handshake& handshake, const Chunk& chunk);
     void takeResponderHello(const ResponderHello& hello, const Address& from);
     void takeKeying(const InitiatorKeying& keying, const Address& from);
@@ -81,6 +83,7 @@ private:
     PacketCipher m_startupCipher = PacketCipher::forStartup();
     PacketAssembler m_assembler;
     Cookies m_cookies;
+    HelloLimit m_helloLimit;
     std::list<Call> m_calls;
     std::map<quint32, SessionPtr> m_sessions;
     std::deque<HalfOpen> m_halfOpen;

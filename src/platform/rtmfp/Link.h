@@ -33,6 +33,10 @@ public:
     void send(const rtmp::Message& message) override;
     void close() override { shutDown(); }
     qint64 backlog() const override;
+    /// Proven by the handshake, since a peer id is the hash of the certificate whose keys the far end holds.
+    QString farID() const override {
+        return m_session ? QString::fromLatin1(m_session->farCertificate().fingerprint.toHex()) : QString();
+    }
 
 protected:
     /// Ends the link and reports that.

@@ -31,6 +31,8 @@ public:
 
     /// Our own id among peers; empty where the protocol has no peers.
     virtual QString nearID() const { return {}; }
+    /// The other client's peer id, on a link straight to it; otherwise empty.
+    virtual QString farID() const { return {}; }
     /// A link straight to another client, for one subscription; null where the protocol has no peers.
     virtual TransportPtr connectPeer(const QString& /*peerID*/) { return {}; }
     /// The next link that another client has opened to us, or null.

@@ -1,12 +1,17 @@
 #include "devserver/rendezvous/Rendezvous.h"
 #include "platform/net/NetConnection.h"
 #include "platform/net/NetStream.h"
+#include "platform/rtmfp/Certificate.h"
+#include "platform/rtmfp/PacketCipher.h"
+#include "platform/rtmfp/StartupChunks.h"
 #include "tests/support/LossyRelay.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/Testing.h"
 
 #include <QLoggingCategory>
+#include <QNetworkDatagram>
 #include <QScopeGuard>
+#include <QUdpSocket>
 
 #include <list>
 
@@ -62,6 +67,51 @@ struct Viewer {
     QStringList data;
     QStringList statuses;
     NetStream stream;
+};
+
+/// Says hello in another's name from a host of its own, as one who forges that host's address would, and counts what
+/// comes back to it.
+struct Forger {
+    Forger() {
+        EXPECT_TRUE(socket.bind(QHostAddress("127.0.0.2")));
+        QObject::connect(&socket, &QUdpSocket::readyRead, [this] {
+            while (socket.hasPendingDatagrams())
+                received += socket.receiveDatagram().data().size();
+        });
+    }
+
+    void sayHello(const QString& peerID, quint16 port, int times) {
+        const QByteArray wanted = rtmfp::peerDiscriminator(QByteArray::fromHex(peerID.toLatin1()));
+        for (int i = 0; i < times; ++i) {
+            const rtmfp::InitiatorHello hello{wanted, rtmfp::secureRandom(16)};
+            const QByteArray datagram = rtmfp::PacketCipher::forStartup().seal(0, {.chunks = {hello.encode()}});
+            sent += socket.writeDatagram(datagram, QHostAddress::LocalHost, port);
+        }
+    }
+
+    QUdpSocket socket;
+    qint64 sent = 0;
+    qint64 received = 0;
+};
+
+/// Collects the lines of the log.
+struct LogLines {
+    LogLines()
+        : previous(qInstallMessageHandler(
+              [](QtMsgType, const QMessageLogContext&, const QString& line) { text() += line + '\n'; })) {
+        text().clear();
+        QLoggingCategory::setFilterRules("parlobox.*=true");
+    }
+    ~LogLines() {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules({});
+    }
+    static QString& text() {
+        static QString lines;
+        return lines;
+    }
+
+    QtMessageHandler previous;
 };
 
 class PeerToPeer : public testing::Test {
@@ -195,15 +245,7 @@ TEST_F(PeerToPeer, APeerThatIsNotThereFailsItsStreamOnly) {
 }
 
 TEST_F(PeerToPeer, LosingOrMissingTheServiceIsReportedWithoutTheDeveloperKey) {
-    static QString log;
-    const auto previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& line) { log += line; });
-    QLoggingCategory::setFilterRules("parlobox.*=true");
-    const auto restore = qScopeGuard([previous] {
-        qInstallMessageHandler(previous);
-        QLoggingCategory::setFilterRules({});
-    });
-
+    const LogLines log;
     Client& ann = join("ann", service.port());
     service.dropConnections();
     EXPECT_TRUE(runUntil([&] { return ann.statuses.contains(status::CONNECT_CLOSED); }));
@@ -213,8 +255,8 @@ TEST_F(PeerToPeer, LosingOrMissingTheServiceIsReportedWithoutTheDeveloperKey) {
     clock.advance(1min);
     EXPECT_TRUE(runUntil([&] { return bob.statuses.contains(status::CONNECT_FAILED); }));
 
-    EXPECT_THAT(log.toStdString(), HasSubstr("127.0.0.1"));
-    EXPECT_THAT(log.toStdString(), Not(HasSubstr(DEVELOPER_KEY)));
+    EXPECT_THAT(log.text().toStdString(), HasSubstr("127.0.0.1"));
+    EXPECT_THAT(log.text().toStdString(), Not(HasSubstr(DEVELOPER_KEY)));
 }
 
 TEST_F(PeerToPeer, APeerIdThatComesBackTakesThePlaceOfItsOldConnection) {
@@ -239,6 +281,79 @@ TEST_F(PeerToPeer, APeerIdThatComesBackTakesThePlaceOfItsOldConnection) {
     Viewer viewer(bob, peerID, "ann");
     startCameras();
     EXPECT_TRUE(runUntil([&] { return viewer.video.size() > KEY_INTERVAL; }));
+}
+
+TEST_F(PeerToPeer, OnlyThePeersThatTheRuleAdmitsAreServedAndOnlyWhileItDoes) {
+    const LogLines log;
+    Client& ann = join("ann", service.port());
+    Client& bob = join("bob", service.port());
+    Client& carol = join("carol", service.port());
+    Client& eve = join("eve", service.port());
+    QStringList admitted{bob.connection.nearID()};
+    ann.connection.setPeerAdmission([&](const QString& peerID) { return admitted.contains(peerID); });
+    const QString annID = ann.connection.nearID();
+    Viewer member(bob, annID, "ann");
+    Viewer stranger(eve, annID, "ann");
+    Viewer joining(carol, annID, "ann");
+    startCameras();
+    ASSERT_TRUE(runUntil([&] { return member.video.size() > KEY_INTERVAL; }));
+
+    // A request may come before the news that lets it in.
+    admitted << carol.connection.nearID();
+    ann.connection.reviewPeers();
+    ASSERT_TRUE(runUntil([&] { return joining.video.size() > KEY_INTERVAL; }));
+
+    // The stranger is kept waiting, served nothing, and then turned away.
+    ASSERT_TRUE(runUntil([&] { return eve.statuses.contains(status::PEER_CONNECT_FAILED); }));
+    EXPECT_THAT(stranger.video, testing::IsEmpty());
+    EXPECT_THAT(stranger.sound, testing::IsEmpty());
+    EXPECT_THAT(stranger.data, testing::IsEmpty());
+    EXPECT_THAT(stranger.statuses, Not(Contains(status::PLAY_START)));
+    EXPECT_EQ(ann.statuses.count(status::PEER_CONNECT_SUCCESS), 2);
+    const QString eveID = eve.connection.nearID();
+    EXPECT_THAT(log.text().toStdString(), HasSubstr(eveID.left(8).toStdString()));
+    EXPECT_THAT(log.text().toStdString(), Not(HasSubstr(eveID.toStdString())));
+
+    // One who is no longer admitted loses the feed at once.
+    admitted.removeAll(bob.connection.nearID());
+    ann.connection.reviewPeers();
+    ASSERT_TRUE(runUntil([&] { return bob.statuses.contains(status::PEER_CONNECT_CLOSED); }));
+    const std::size_t framesAtTheEnd = member.video.size();
+    const quint32 next = framesSent;
+    ASSERT_TRUE(runUntil([&] { return !joining.video.empty() && joining.video.back() > next + 20; }));
+    EXPECT_EQ(member.video.size(), framesAtTheEnd);
+}
+
+TEST_F(PeerToPeer, ForgedHellosGetFewAnswersWhileRealClientsStillMeetAtOnce) {
+    Client& ann = join("ann", service.port());
+    Client& bob = join("bob", service.port());
+    const QString annID = ann.connection.nearID();
+    startCameras();
+    Forger forger;
+    // A thousand hellos a second, each answered by the service and then by the client that it names.
+    const auto floodUntil = [&](const std::function<bool()>& done) {
+        return runUntil([&] {
+            forger.sayHello(annID, service.port(), 5);
+            return done();
+        });
+    };
+    const auto floodFor = [&](Milliseconds span) {
+        const Milliseconds end = clock.elapsed() + span;
+        return floodUntil([&] { return clock.elapsed() >= end; });
+    };
+    ASSERT_TRUE(floodFor(1s));
+
+    const Milliseconds start = clock.elapsed();
+    Viewer viewer(bob, annID, "ann");
+    ASSERT_TRUE(floodUntil([&] { return !viewer.video.empty(); }));
+    // A hello that went unanswered is said again after 1.5 s.
+    EXPECT_LT(clock.elapsed() - start, 1s);
+    ASSERT_TRUE(floodFor(2s));
+    ASSERT_TRUE(runUntil([&, end = clock.elapsed() + 500ms] { return clock.elapsed() >= end; }));
+
+    EXPECT_GT(forger.sent, 150'000);
+    EXPECT_GT(forger.received, 0);
+    EXPECT_LT(forger.received, forger.sent / 4);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/media/Camera.h"
 #include "platform/media/Microphone.h"
 #include "platform/net/NetConnection.h"
+#include "platform/net/NetStream.h"
 #include "tests/support/LossyRelay.h"
 #include "tests/support/classroom/Classroom.h"
 #include "tests/support/media/FrameNumber.h"
@@ -208,6 +209,69 @@ struct DirectVideo : LiveMedia {
     LossyRelay relay;
     QTimer metronome;
 };
+
+/// A peer-to-peer connection of one's own, in no room, that plays a client's stream straight from it.
+struct BarePeer {
+    explicit BarePeer(const QString& service) {
+        QObject::connect(&connection, &NetConnection::netStatus,
+                         [this](const Value& info) { statuses << info["code"].toString(); });
+        connection.connect(service + "0123456789abcdef01234567-89abcdef0123");
+        EXPECT_TRUE(waitUntil([&] { return connection.connected(); }));
+    }
+
+    void play(const QString& peerID, const QString& name) {
+        stream = std::make_unique<NetStream>(connection, peerID);
+        QObject::connect(stream.get(), &NetStream::mediaReceived, [this](const MediaPacket&) { ++packets; });
+        stream->play(name);
+    }
+
+    SystemClock clock;
+    NetConnection connection{clock};
+    std::unique_ptr<NetStream> stream;
+    int packets = 0;
+    QStringList statuses;
+};
+
+TEST_F(DirectVideo, AStreamGoesOnlyToThoseInTheRoomAndOnlyWhileTheyAre) {
+    const QString service = QString("rtmfp://127.0.0.1:%1/").arg(classroom.server.rendezvous().port());
+    classroom.deployment.rtmfpVideo = service;
+    Participant& ann = join("ann");
+    Participant& bob = join("bob");
+    putOnWall(ann);
+    putOnWall(bob);
+    ASSERT_TRUE(sees(bob, ann));
+    const QString peerID = ann.self().peerID().str();
+    const QString name = ann.model().config.webName + ann.id() + '_' + ann.self().videoID().str();
+
+    // Her peer id and stream name, as anybody who was ever in a room with her would know them.
+    BarePeer stranger(service);
+    stranger.play(peerID, name);
+    ASSERT_TRUE(waitUntil([&] { return stranger.statuses.contains(status::PEER_CONNECT_FAILED); }));
+    EXPECT_EQ(stranger.packets, 0);
+
+    // One whom the room names gets the stream until he is kicked, or leaves.
+    for (const char* end : {"kickEvent", "leaveNotifyEvent"}) {
+        SCOPED_TRACE(end);
+        BarePeer member(service);
+        const Object record{{"id", "901"},     {"name", "Eve"},    {"userType", "isUser"},
+                            {"clientID", "e"}, {"micNO", MAX_INT}, {"onMic", 0},
+                            {"roomAdmin", 0},  {"visitor", 0},     {"peerID", member.connection.nearID()}};
+        // As her client hears them from the server.
+        const auto hear = [&](const char* type) {
+            ann.core.bus.onRed5EventListener(
+                Object{{"red5Type", type}, {"operatorType", "isServer"}, {"userID", "901"}, {"user", record}});
+        };
+        hear("onlineNotifyEvent");
+        member.play(peerID, name);
+        ASSERT_TRUE(waitUntil([&] { return member.packets > 20; }));
+
+        hear(end);
+        ASSERT_TRUE(waitUntil([&] { return member.statuses.contains(status::PEER_CONNECT_CLOSED); }));
+        const int packets = member.packets;
+        ASSERT_TRUE(sees(bob, ann));
+        EXPECT_EQ(member.packets, packets);
+    }
+}
 
 struct PeerToPeer : DirectVideo, testing::WithParamInterface<bool> {};
 

@@ -168,6 +168,38 @@ TEST_F(RtmfpSession, HalfOpenSessionsAreBoundedAndExpire) {
     EXPECT_TRUE(carriesData(session, bob));
 }
 
+TEST_F(RtmfpSession, HellosFromOneHostGetOnlyAFewAnswersASecondWhateverTheirPorts) {
+    Node& bob = add();
+    const InitiatorHello hello{peerDiscriminator(bob.endpoint->certificate().fingerprint), QByteArray(16, 't')};
+    const QByteArray datagram = PacketCipher::forStartup().seal(0, {.chunks = {hello.encode()}});
+    const QHostAddress forged("198.51.100.7");
+    const auto answeredBytes = [&](int hellos) {
+        sent.clear();
+        for (int i = 0; i < hellos; ++i)
+            deliver({datagram, {forged, static_cast<quint16>(1024 + i)}, bob.address});
+        qsizetype bytes = 0;
+        for (const Datagram& answer : sent)
+            bytes += answer.to.host == forged ? answer.bytes.size() : 0;
+        return bytes;
+    };
+
+    const qsizetype first = answeredBytes(1000);
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 1000 * datagram.size() / 4);
+    run(1s);
+    const qsizetype second = answeredBytes(1000);
+    EXPECT_GT(second, 0);
+    EXPECT_LT(second, first);
+
+    // Another host is answered at once.
+    Node& ann = add();
+    sent.clear();
+    call(ann, bob, bob.address);
+    run(LATENCY * 8);
+    ASSERT_EQ(ann.outcomes.size(), 1u);
+    EXPECT_TRUE(carriesData(ann.outcomes[0], bob));
+}
+
 TEST_F(RtmfpSession, BadDatagramsAreDroppedAndLeaveItAlive) {
     for (const Integrity integrity : {Integrity::Hmac, Integrity::Checksum}) {
         Node& ann = add(Identity::forPeer({2}, integrity));
