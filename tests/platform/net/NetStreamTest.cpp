@@ -197,8 +197,9 @@ TEST_F(Stream, OutlivesItsConnectionObject) {
     EXPECT_TRUE(waitUntil([&] { return application.streams()->names().isEmpty(); }));
 }
 
-/// A server that sends all that it plays on stream 0, whatever stream the play came on.
-class StreamZero : public NetFixture {
+/// A server that sends all that it plays on stream 0, whatever stream the play came on; over RTMPT when the parameter
+/// is true.
+class StreamZero : public NetFixture, public testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         connection.connect(server.url());
@@ -231,7 +232,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return marks == sent; }));
     }
 
-    ScriptedServer server;
+    ScriptedServer server{GetParam() ? &clock : nullptr};
     NetConnection connection{clock};
     int marks = 0;
     int marksSent = 0;
@@ -239,7 +240,7 @@ protected:
 
 const Value META_DATA = List{"onMetaData", List{Object{{"width", 320}}}};
 
-TEST_F(StreamZero, TheOnlyPlayerGetsItsFramesThoughAPublisherSharesTheConnection) {
+TEST_P(StreamZero, TheOnlyPlayerGetsItsFramesThoughAPublisherSharesTheConnection) {
     NetStream publisher(connection);
     publisher.publish("mine");
     ASSERT_TRUE(server.await("createStream", 1));
@@ -254,7 +255,7 @@ TEST_F(StreamZero, TheOnlyPlayerGetsItsFramesThoughAPublisherSharesTheConnection
     EXPECT_THAT(viewer.status.codes, ElementsAre(PLAY_START)) << "commands on stream 0 are the connection's";
 }
 
-TEST_F(StreamZero, IsNobodysWhileTwoPlayAndTheSurvivorsWhenOneCloses) {
+TEST_P(StreamZero, IsNobodysWhileTwoPlayAndTheSurvivorsWhenOneCloses) {
     LoggedStream first(connection);
     LoggedStream second(connection);
     start(first, 1);
@@ -275,6 +276,8 @@ TEST_F(StreamZero, IsNobodysWhileTwoPlayAndTheSurvivorsWhenOneCloses) {
     EXPECT_THAT(first.data, ElementsAre(META_DATA));
     EXPECT_THAT(second.media, ElementsAre(key(80)));
 }
+
+INSTANTIATE_TEST_SUITE_P(, StreamZero, testing::Bool(), [](const auto& run) { return run.param ? "Rtmpt" : "Rtmp"; });
 
 } // namespace
 } // namespace parlobox

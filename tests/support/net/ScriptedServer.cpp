@@ -9,18 +9,34 @@ namespace parlobox {
 
 using namespace rtmp;
 
-ScriptedServer::ScriptedServer() {
-    EXPECT_TRUE(m_listener.listen(QHostAddress::LocalHost));
+ScriptedServer::ScriptedServer() : ScriptedServer(nullptr) {}
+
+ScriptedServer::ScriptedServer(Clock* tunnelClock) {
+    if (!tunnelClock) {
+        EXPECT_TRUE(m_listener.listen(QHostAddress::LocalHost));
+        return;
+    }
+    m_tunnels = std::make_unique<TunnelServer>(*tunnelClock,
+                                               [this](std::unique_ptr<Pipe> pipe) { m_tunnelled = std::move(pipe); });
+    m_http = std::make_unique<devserver::HttpServer>(*tunnelClock);
+    m_http->route("/*", [this](const devserver::Request& request) {
+        const auto reply = m_tunnels->respond(request.path, request.body.toByteArray());
+        return reply ? devserver::Response::bytes(*reply, "application/x-fcs") : devserver::Response::error(404);
+    });
+    EXPECT_TRUE(m_http->listen());
 }
 
 QString ScriptedServer::url(const QString& application) const {
-    return QString("rtmp://127.0.0.1:%1/%2").arg(m_listener.serverPort()).arg(application);
+    return m_http ? QString("rtmpt://127.0.0.1:%1/%2").arg(m_http->port()).arg(application)
+                  : QString("rtmp://127.0.0.1:%1/%2").arg(m_listener.serverPort()).arg(application);
 }
 
 bool ScriptedServer::accept() {
-    if (!waitUntil([&] { return m_listener.hasPendingConnections(); }))
+    if (!waitUntil([&] { return m_tunnelled || m_listener.hasPendingConnections(); }))
         return false;
-    m_wire.reset(new ChunkTransport(std::make_unique<SocketPipe>(m_listener.nextPendingConnection()), Role::Server));
+    std::unique_ptr<Pipe> pipe =
+        m_tunnelled ? std::move(m_tunnelled) : std::make_unique<SocketPipe>(m_listener.nextPendingConnection());
+    m_wire.reset(new ChunkTransport(std::move(pipe), Role::Server));
     QObject::connect(m_wire.get(), &Transport::received, [this](const Message& message) { heard.push_back(message); });
     return await("connect", status::info(status::CONNECT_SUCCESS)).has_value();
 }

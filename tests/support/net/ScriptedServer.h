@@ -1,20 +1,25 @@
 #pragma once
 
+#include "devserver/http/HttpServer.h"
 #include "platform/rtmp/Messages.h"
 #include "platform/rtmp/Transport.h"
+#include "platform/rtmp/TunnelServer.h"
 
 #include <QTcpServer>
 
+#include <memory>
 #include <set>
 #include <vector>
 
 namespace parlobox {
 
 /// An RTMP server that says only what the test tells it to, for the bytes and habits of servers that ours does not
-/// share. It takes one client.
+/// share. It takes one client, over RTMP or RTMPT.
 class ScriptedServer {
 public:
     ScriptedServer();
+    /// Over RTMPT, through an HTTP server of its own, when given the clock that its tunnel keeps time by.
+    explicit ScriptedServer(Clock* tunnelClock);
 
     /// An address of it, for an application of that name.
     QString url(const QString& application = "test") const;
@@ -37,6 +42,9 @@ public:
 
 private:
     QTcpServer m_listener;
+    std::unique_ptr<devserver::HttpServer> m_http;
+    std::unique_ptr<rtmp::TunnelServer> m_tunnels;
+    std::unique_ptr<rtmp::Pipe> m_tunnelled;
     rtmp::TransportPtr m_wire;
     /// The commands in `heard` that were awaited already.
     std::set<std::size_t> m_awaited;
