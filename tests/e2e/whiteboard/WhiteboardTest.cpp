@@ -332,6 +332,39 @@ TEST_F(Whiteboards, AnAttendeeDrawsOnlyWhileHeHasTheFloor) {
     EXPECT_EQ(boardOf(host).whiteBoardUtil.drawing.shapeCount(), 1);
 }
 
+TEST_F(Whiteboards, TheSpeakerTurnsThePageAndClearsTheBoardForEveryone) {
+    auto& host = enter("host");
+    auto& ann = enter("ann");
+    auto& bob = enter("bob");
+    giveFloor(ann);
+    ann.whiteboard.toolbar.selectTool(tool::LINE);
+    draw(ann, {{100, 120}, {300, 120}});
+    ASSERT_EQ(boardOf(bob).whiteBoardUtil.drawing.shapeCount(), 1);
+
+    ann.click("btnDown");
+    classroom.settle();
+    ASSERT_TRUE(waitUntil([&] { return showsPage(host) && showsPage(bob); }));
+    for (Participant* other : {&host, &bob}) {
+        EXPECT_EQ(boardOf(*other).fileData()->currentCount, 2);
+        EXPECT_EQ(boardOf(*other).whiteBoardUtil.drawing.shapeCount(), 0);
+    }
+
+    draw(ann, {{100, 120}, {300, 120}});
+    ann.click("btnActionBox");
+    ann.click("btnClear");
+    ASSERT_FALSE(ann.alerts.empty());
+    ann.alerts.back().yesResult();
+    classroom.settle();
+    for (Participant* other : {&host, &bob}) {
+        EXPECT_EQ(boardOf(*other).fileData(), nullptr);
+        EXPECT_EQ(boardOf(*other).whiteBoardUtil.drawing.shapeCount(), 0);
+    }
+    auto& carol = classroom.join("carol");
+    classroom.settle();
+    ASSERT_NE(carol.whiteboard.tabs.current(), nullptr);
+    EXPECT_EQ(carol.whiteboard.tabs.current()->fileData(), nullptr);
+}
+
 TEST_F(Whiteboards, TheOthersPointerMarksThePointOfThePageWhereverOneHasScrolled) {
     auto& host = enter("host");
     auto& ann = enter("ann");
