@@ -49,17 +49,15 @@ private:
 // A foreign page that the portal leads to, and a foreign frame inside the portal, ask to log another user in and to
 // play their video; then the portal's own page enters as its user, handing over a way back on a third origin.
 TEST_F(Portal, OnlyThePortalAndTheWayBackItHandedOverAreHeard) {
-    const QByteArray attack = "<script>const seen = [typeof jsCallAsLive, typeof jsCallAsDemand];"
-                              "try { jsCallAsLive('" +
-                              launchText("roomID:102|" + credentials("bob")) +
-                              "') } catch {}"
-                              "try { jsCallAsDemand('" +
-                              foreign.url("/clip.mp4").toUtf8() +
-                              "') } catch {}"
-                              "try { parent.jsCallAsLive('" +
-                              launchText("roomID:102|" + credentials("bob")) +
-                              "'); seen.push('parent') } catch { seen.push('walled') }"
-                              "const done = fetch('/seen' + location.pathname + '/' + seen.join('-'));</script>";
+    const QByteArray attack = QString(R"(<script>
+        const seen = [typeof jsCallAsLive, typeof jsCallAsDemand];
+        try { jsCallAsLive("%1") } catch {}
+        try { jsCallAsDemand("%2") } catch {}
+        try { parent.jsCallAsLive("%1"); seen.push("parent") } catch { seen.push("walled") }
+        const done = fetch("/seen" + location.pathname + "/" + seen.join("-"));
+    </script>)")
+                                  .arg(launchText("roomID:102|" + credentials("bob")), foreign.url("/clip.mp4"))
+                                  .toUtf8();
     foreign.serve("/frame", attack + "<script>done.then(() => parent.postMessage('done', '*'))</script>", "text/html");
     const QByteArray portal = classroom.server.httpUrl("/portal.html").toUtf8();
     foreign.serve("/page", attack + "<script>done.then(() => location = '" + portal + "?step=2')</script>",
@@ -84,8 +82,7 @@ TEST_F(Portal, OnlyThePortalAndTheWayBackItHandedOverAreHeard) {
 
     // Leaving opens the way back, which enters another room as the user who is still logged in.
     ann().session.exit.leaveRoom();
-    const bool reached = reaches(STATE_VIEW_ROOM, "102");
-    ASSERT_TRUE(reached);
+    ASSERT_TRUE(reaches(STATE_VIEW_ROOM, "102"));
     EXPECT_EQ(classroom.server.journal().actions("login").size(), 1u);
 }
 
