@@ -44,7 +44,7 @@ struct ForbidPrivateChatNotice {
 
     void fields(auto&& visit) {
         visit("operatorType", operatorType);
-        visit("forbidPrivateChat", forbidPrivateChat);
+        visit("forbidPrivateChat", forbidPrivateChat, NEEDED);
     }
 };
 

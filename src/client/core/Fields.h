@@ -3,6 +3,8 @@
 #include "platform/amf/Value.h"
 #include "platform/system/Observable.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <vector>
 
@@ -17,6 +19,22 @@ struct AnyVisitor {
 
 template <typename T>
 concept HasFields = requires(T& record) { record.fields(detail::AnyVisitor{}); };
+
+/// Marks a field that a message's handler cannot do without: `visit("userID", userID, NEEDED)`. The message is
+/// handled all the same, as the wire means it; the bus only warns.
+inline constexpr struct Needed {
+} NEEDED;
+
+/// The fields marked NEEDED that `value` lacks.
+template <HasFields T>
+QStringList missingFields(const Value& value) {
+    QStringList missing;
+    T().fields([&](const char* name, const auto&, const auto&... marks) {
+        if ((std::same_as<std::decay_t<decltype(marks)>, Needed> || ...) && value[name].isAbsent())
+            missing.append(name);
+    });
+    return missing;
+}
 
 template <std::convertible_to<Value> T>
 Value toValue(const T& field) {
@@ -115,7 +133,7 @@ namespace PropertyUtil {
 
 /// Like `assign`, but a member that is absent or "" leaves its field alone.
 void copy(HasFields auto& target, const Value& source) {
-    target.fields([&](const char* name, auto& field) {
+    target.fields([&](const char* name, auto& field, auto&&...) {
         if (!source[name].toText().isEmpty())
             assign(field, source[name]);
     });

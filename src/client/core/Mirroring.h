@@ -9,7 +9,7 @@ struct SynchEvent {
 
     double synch = NaN;
 
-    void fields(auto&& visit) { visit("synch", synch); }
+    void fields(auto&& visit) { visit("synch", synch, NEEDED); }
 };
 
 struct SynchOperateEvent {
@@ -21,7 +21,7 @@ struct SynchOperateEvent {
 
     void fields(auto&& visit) {
         visit("operateUserID", operateUserID);
-        visit("operateCode", operateCode);
+        visit("operateCode", operateCode, NEEDED);
         visit("operateObj", operateObj);
     }
 };

@@ -3,6 +3,7 @@
 #include "client/core/Fields.h"
 
 #include <QHash>
+#include <QLoggingCategory>
 #include <QStringList>
 
 #include <functional>
@@ -10,6 +11,9 @@
 namespace parlobox {
 
 struct QmliveModelLocator;
+
+/// Every room message in and out, at debug level; and warnings for what the bus cannot deliver as it should.
+Q_DECLARE_LOGGING_CATEGORY(lcBus)
 
 struct EventType {
     const char* name;
@@ -34,11 +38,14 @@ public:
     /// The same for a member function; one that takes a message struct gets the server's object parsed.
     template <typename Owner, typename Message>
     void handle(EventType type, Owner* owner, void (Owner::*handler)(const Message&)) {
-        handle(type, [owner, handler](const Value& serverObject) {
-            if constexpr (std::same_as<Message, Value>)
+        handle(type, [type, owner, handler](const Value& serverObject) {
+            if constexpr (std::same_as<Message, Value>) {
                 (owner->*handler)(serverObject);
-            else
+            } else {
+                if (lcBus().isWarningEnabled())
+                    warnOfMissingFields(type, missingFields<Message>(serverObject));
                 (owner->*handler)(parse<Message>(serverObject));
+            }
         });
     }
 
@@ -52,6 +59,7 @@ public:
     QStringList unhandledTypes() const;
 
 private:
+    static void warnOfMissingFields(EventType type, const QStringList& fields);
     void sendToRoom(const Value& event);
 
     QmliveModelLocator& m_model;

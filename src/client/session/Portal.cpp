@@ -1,6 +1,7 @@
 #include "client/session/Portal.h"
 
 #include "client/core/Core.h"
+#include "client/session/LaunchArguments.h"
 
 namespace parlobox {
 
@@ -24,12 +25,23 @@ void Portal::jsCallAsLive(const QString& launchText) {
     if (url().isEmpty())
         return;
     url = QString();
+    LaunchValues handed;
+    getArgs(launchText, handed);
+    if (Http::isWebAddress(handed.backUrl))
+        m_handedBack = handed.backUrl;
     emit m_core.notices.showLoading(m_core.lang.getString("Public_LoadingData"));
     emit liveRequested(launchText);
 }
 
 void Portal::jsCallAsDemand(const QString& videoUrl) {
     emit demandRequested(videoUrl);
+}
+
+QStringList Portal::bridgedAddresses() const {
+    QStringList addresses{m_core.model.appData.ieUrl};
+    if (!m_handedBack.isEmpty())
+        addresses.append(m_handedBack);
+    return addresses;
 }
 
 void Portal::openUrl(const QString& address) {

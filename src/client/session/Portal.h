@@ -3,6 +3,8 @@
 #include "platform/system/Clock.h"
 #include "platform/system/Observable.h"
 
+#include <QStringList>
+
 namespace parlobox {
 
 struct Core;
@@ -23,8 +25,13 @@ public:
     /// The same after a pause in which the user can read why his entry failed.
     void showBackIeLater();
 
+    /// What the portal's pages call. Only the pages of bridgedAddresses() may reach them.
     void jsCallAsLive(const QString& launchText);
     void jsCallAsDemand(const QString& videoUrl);
+
+    /// The portal's own address, and the way back that one of its pages handed over, since leaving the room opens
+    /// that page and it calls in turn. A way back from anywhere else gets no say.
+    QStringList bridgedAddresses() const;
 
 signals:
     void liveRequested(const QString& launchText);
@@ -35,6 +42,7 @@ private:
 
     Core& m_core;
     Timer m_wayBack;
+    QString m_handedBack;
 };
 
 } // namespace parlobox

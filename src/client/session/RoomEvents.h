@@ -18,7 +18,7 @@ struct EditRoomEvent {
     Text editData;
 
     void fields(auto&& visit) {
-        visit("editType", editType);
+        visit("editType", editType, NEEDED);
         visit("editData", editData);
     }
 };
@@ -31,7 +31,7 @@ struct LockEvent {
 
     void fields(auto&& visit) {
         visit("operatorType", operatorType);
-        visit("lock", lock);
+        visit("lock", lock, NEEDED);
     }
 };
 
@@ -42,7 +42,7 @@ struct DissolveEvent {
     Text msg;
 
     void fields(auto&& visit) {
-        visit("lock", lock);
+        visit("lock", lock, NEEDED);
         visit("msg", msg);
     }
 };
@@ -55,7 +55,7 @@ struct KickEvent {
 
     void fields(auto&& visit) {
         visit("operatorType", operatorType);
-        visit("userID", userID);
+        visit("userID", userID, NEEDED);
     }
 };
 
@@ -66,7 +66,7 @@ struct SwitchLineEvent {
     Text userID;
 
     void fields(auto&& visit) {
-        visit("rtmp", rtmp);
+        visit("rtmp", rtmp, NEEDED);
         visit("userID", userID);
     }
 };

@@ -49,7 +49,7 @@ struct HandwriteEvent {
     Text error;
 
     void fields(auto&& visit) {
-        visit("user", user);
+        visit("user", user, NEEDED);
         visit("openHandwrite", openHandwrite);
         visit("sendUserID", sendUserID);
         visit("acceptUserID", acceptUserID);

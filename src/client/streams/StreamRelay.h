@@ -19,7 +19,7 @@ struct StreamingEvent {
     int hasMic = 0;
 
     void fields(auto&& visit) {
-        visit("userID", userID);
+        visit("userID", userID, NEEDED);
         visit("streamID", streamID);
         visit("srcRtmp", srcRtmp);
         visit("descRtmp", descRtmp);

@@ -48,8 +48,8 @@ struct ScaleEvent {
     double scale = NaN;
 
     void fields(auto&& visit) {
-        visit("scaleType", scaleType);
-        visit("scale", scale);
+        visit("scaleType", scaleType, NEEDED);
+        visit("scale", scale, NEEDED);
     }
 };
 

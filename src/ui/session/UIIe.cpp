@@ -32,6 +32,8 @@ void UIIe::openUrl(const QString& url) {
     showLoading();
     m_webView = std::make_unique<WebView>(WebViewOptions{.debug = m_core.model.config.debugFlag == u"true"});
     m_stack->addWidget(m_webView.get());
+    for (const QString& address : m_portal.bridgedAddresses())
+        m_webView->bridgeOrigin(address);
     m_webView->addFunction("jsCallAsLive", [this](const QString& launchText) { m_portal.jsCallAsLive(launchText); });
     m_webView->addFunction("jsCallAsDemand", [this](const QString& address) { m_portal.jsCallAsDemand(address); });
     connect(m_webView.get(), &WebView::loaded, this, [this] { m_stack->setCurrentWidget(m_webView.get()); });

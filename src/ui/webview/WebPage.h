@@ -14,6 +14,8 @@ namespace parlobox {
 struct WebPageRequest {
     QUrl url;
     QStringList functionNames;
+    /// Only main-frame documents of these addresses' origins get the functions, and only their calls are heard.
+    QList<QUrl> bridgedOrigins;
     bool debug = false;
     /// These run inside the engine's own calls, so they must not destroy the widget.
     std::function<void(const QString& name, const QString& argument)> onCall;

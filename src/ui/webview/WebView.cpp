@@ -18,6 +18,11 @@ void WebView::addFunction(const QString& name, Function function) {
     m_functions[name] = std::move(function);
 }
 
+void WebView::bridgeOrigin(const QString& address) {
+    if (Http::isWebAddress(address))
+        m_bridgedOrigins.append(QUrl(address.trimmed()));
+}
+
 void WebView::load(const QString& url) {
     m_page.reset();
     m_inbox = std::make_unique<QObject>();
@@ -30,6 +35,7 @@ void WebView::load(const QString& url) {
     m_page.reset(create({
         .url = QUrl(url.trimmed()),
         .functionNames = m_functions.keys(),
+        .bridgedOrigins = m_bridgedOrigins,
         .debug = m_options.debug,
         .onCall =
             [this](const QString& name, const QString& argument) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -27,8 +28,11 @@ public:
     explicit WebView(WebViewOptions options = {}, QWidget* parent = nullptr);
     ~WebView() override;
 
-    /// From the next load() on, pages find `name` as a global function before their own scripts run.
+    /// From the next load() on, bridged pages find `name` as a global function before their own scripts run.
     void addFunction(const QString& name, Function function);
+    /// From the next load() on, main-frame pages of this address's origin are bridged: they alone get the functions
+    /// and are heard. No other page, and no frame inside one, gets them.
+    void bridgeOrigin(const QString& address);
     /// Replaces the page; nothing more is heard from the old one.
     void load(const QString& url);
 
@@ -44,6 +48,7 @@ private:
 
     WebViewOptions m_options;
     QMap<QString, Function> m_functions;
+    QList<QUrl> m_bridgedOrigins;
     /// Receives what the current page reports, so that undelivered reports go with the page.
     std::unique_ptr<QObject> m_inbox;
     std::unique_ptr<QWidget> m_page;

@@ -10,6 +10,7 @@ namespace parlobox {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsSupersetOf;
 
 /// The engine takes a while to start on a busy machine.
 constexpr Milliseconds PATIENCE = 120s;
@@ -17,9 +18,14 @@ constexpr Milliseconds PATIENCE = 120s;
 class WebPages : public testing::Test {
 protected:
     WebPages() {
-        view->addFunction("tell", [this](const QString& argument) { calls.append(argument); });
+        offerTell();
         view->resize(320, 240);
         view->show();
+    }
+
+    void offerTell() {
+        view->addFunction("tell", [this](const QString& argument) { calls.append(argument); });
+        view->bridgeOrigin(server.url("/"));
     }
 
     QString page(const QString& path, const QByteArray& html) {
@@ -57,7 +63,7 @@ TEST_F(WebPages, AFunctionMayDestroyTheViewAndCookiesOutliveIt) {
     ASSERT_TRUE(waitUntil([&] { return !view; }, PATIENCE));
 
     view = std::make_unique<WebView>();
-    view->addFunction("tell", [this](const QString& argument) { calls.append(argument); });
+    offerTell();
     view->load(page("/back", "<script>tell(document.cookie)</script>"));
     ASSERT_TRUE(hears("user=ann"));
     EXPECT_THAT(calls, ElementsAre("user=ann"));
@@ -70,6 +76,32 @@ TEST_F(WebPages, APageCannotLeaveTheWeb) {
     }</script>)"));
     ASSERT_TRUE(hears("stayed"));
     EXPECT_THAT(calls, ElementsAre("stayed"));
+    EXPECT_EQ(failed.size(), 0);
+}
+
+// Each foreign document tries the function, the channel underneath it, and the event that carries a call, then says
+// to its own server what it found.
+TEST_F(WebPages, NeitherAForeignPageNorAForeignFrameReachesTheFunctions) {
+    GatedWebServer foreign;
+    const QByteArray attack = R"(<script>
+        const seen = [typeof tell, typeof qt];
+        try { parent.tell("reached"); seen.push("parent") } catch (error) { seen.push("walled") }
+        try { tell("reached") } catch (error) {}
+        document.dispatchEvent(new CustomEvent("parlobox-bridge-call", {detail: '["tell", "reached"]'}));
+        const done = fetch("/seen" + location.pathname + "/" + seen.join("-"));
+    </script>)";
+    foreign.serve("/frame", attack + "<script>done.then(() => parent.postMessage('done', '*'))</script>", "text/html");
+    foreign.serve("/page",
+                  attack + "<script>done.then(() => location = '" + server.url("/back").toUtf8() + "')</script>",
+                  "text/html");
+    page("/back", "<script>tell('back')</script>");
+    view->load(page("/", "<script>tell(typeof qt); onmessage = () => location = '" + foreign.url("/page").toUtf8() +
+                             "'</script><iframe src='" + foreign.url("/frame").toUtf8() + "'></iframe>"));
+
+    ASSERT_TRUE(hears("back"));
+    EXPECT_THAT(calls, ElementsAre("undefined", "back")) << "the channel is out of reach of the portal's script too";
+    EXPECT_THAT(foreign.requestedPaths(),
+                IsSupersetOf({"/seen/frame/undefined-undefined-walled", "/seen/page/undefined-undefined-walled"}));
     EXPECT_EQ(failed.size(), 0);
 }
 

@@ -1,0 +1,107 @@
+#include "client/player/Player.h"
+#include "client/session/Session.h"
+#include "tests/support/GatedWebServer.h"
+#include "tests/support/classroom/Classroom.h"
+
+using namespace parlobox;
+
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+
+QByteArray launchText(const QByteArray& values) {
+    return QByteArray("parlobox?" + values).toBase64();
+}
+
+class Portal : public ClassroomTest {
+protected:
+    Portal() {
+        classroom.server.settings().portal = true;
+        classroom.server.service().http.setFilter([this](const devserver::Request& request, const auto& respond) {
+            if (!portalPages.contains(request.path))
+                return false;
+            respond(devserver::Response::bytes(portalPages[request.path], "text/html"));
+            return true;
+        });
+    }
+
+    QByteArray credentials(const QString& account) {
+        return "account:" + account.toUtf8() + "|password:" + classroom.server.account(account).password.toUtf8() +
+               "|visitorFlag:0|encryptPwdFlag:0";
+    }
+    bool reaches(ViewState state, const QString& room) {
+        return waitUntil([&] { return ann().state() == state && ann().model().room().id() == room; }, 120s);
+    }
+    Participant& ann() { return *m_ann; }
+    void launch(const QString& values = "lang=en_US") {
+        m_ann = &classroom.launch({.launch = values, .withWindow = true});
+    }
+
+    QMap<QString, QByteArray> portalPages;
+    GatedWebServer foreign;
+    GatedWebServer elsewhere;
+
+private:
+    Participant* m_ann = nullptr;
+};
+
+// A foreign page that the portal leads to, and a foreign frame inside the portal, ask to log another user in and to
+// play their video; then the portal's own page enters as its user, handing over a way back on a third origin.
+TEST_F(Portal, OnlyThePortalAndTheWayBackItHandedOverAreHeard) {
+    const QByteArray attack = QString(R"(<script>
+        const seen = [typeof jsCallAsLive, typeof jsCallAsDemand];
+        try { jsCallAsLive("%1") } catch {}
+        try { jsCallAsDemand("%2") } catch {}
+        try { parent.jsCallAsLive("%1"); seen.push("parent") } catch { seen.push("walled") }
+        const done = fetch("/seen" + location.pathname + "/" + seen.join("-"));
+    </script>)")
+                                  .arg(launchText("roomID:102|" + credentials("bob")), foreign.url("/clip.mp4"))
+                                  .toUtf8();
+    foreign.serve("/frame", attack + "<script>done.then(() => parent.postMessage('done', '*'))</script>", "text/html");
+    const QByteArray portal = classroom.server.httpUrl("/portal.html").toUtf8();
+    foreign.serve("/page", attack + "<script>done.then(() => location = '" + portal + "?step=2')</script>",
+                  "text/html");
+    // The portal's first visit shows the frame, then follows a link to the foreign page, which comes back.
+    portalPages["/portal.html"] =
+        "<script>if (location.search) jsCallAsLive('" +
+        launchText("roomID:101|" + credentials("ann") + "|backUrl:" + elsewhere.url("/back").toUtf8().toBase64()) +
+        "'); else onmessage = () => location = '" + foreign.url("/page").toUtf8() + "'</script><iframe src='" +
+        foreign.url("/frame").toUtf8() + "'></iframe>";
+    elsewhere.serve("/back", "<script>jsCallAsLive('" + launchText("roomID:102|lang:en_US") + "')</script>",
+                    "text/html");
+
+    launch();
+    ASSERT_TRUE(reaches(STATE_VIEW_ROOM, "101"));
+    EXPECT_THAT(foreign.requestedPaths(), Contains("/seen/frame/undefined-undefined-walled"));
+    EXPECT_THAT(foreign.requestedPaths(), Contains("/seen/page/undefined-undefined-walled"));
+    EXPECT_THAT(classroom.server.journal().actions("login"),
+                ElementsAre(testing::Truly([](const Form& login) { return login.value("account") == "ann"; })));
+    EXPECT_EQ(ann().player.demandWindow.playerState(), MediaPlayer::State::Empty);
+    EXPECT_THAT(foreign.requestedPaths(), testing::Not(Contains("/clip.mp4")));
+
+    // Leaving opens the way back, which enters another room as the user who is still logged in.
+    ann().session.exit.leaveRoom();
+    ASSERT_TRUE(reaches(STATE_VIEW_ROOM, "102"));
+    EXPECT_EQ(classroom.server.journal().actions("login").size(), 1u);
+}
+
+// A way back that came with the program's launch values, and not from a bridged page, is shown without a say.
+TEST_F(Portal, AWayBackThatNoBridgedPageHandedOverIsNotHeard) {
+    portalPages["/portal.html"] =
+        "<script>jsCallAsLive('" + launchText("roomID:101|" + credentials("ann")) + "')</script>";
+    elsewhere.serve("/back",
+                    "<script>try { jsCallAsLive('" + launchText("roomID:102|lang:en_US") +
+                        "') } catch {} fetch('/tried')</script>",
+                    "text/html");
+    launch("lang:en_US|backUrl:" + elsewhere.url("/back").toUtf8().toBase64());
+    ASSERT_TRUE(reaches(STATE_VIEW_ROOM, "101"));
+
+    ann().session.exit.leaveRoom();
+    ASSERT_TRUE(waitUntil([&] { return elsewhere.requestedPaths().contains("/tried"); }, 120s));
+    classroom.settle();
+    EXPECT_EQ(ann().state(), STATE_VIEW_IE);
+    EXPECT_EQ(ann().model().launch.roomID(), "101");
+}
+
+} // namespace
