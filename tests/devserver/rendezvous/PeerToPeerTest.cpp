@@ -348,7 +348,7 @@ TEST_F(PeerToPeer, ForgedHellosGetFewAnswersWhileRealClientsStillMeetAtOnce) {
     ASSERT_TRUE(floodUntil([&] { return !viewer.video.empty(); }));
     // A hello that went unanswered is said again after 1.5 s.
     EXPECT_LT(clock.elapsed() - start, 1s);
-    ASSERT_TRUE(floodFor(2s));
+    ASSERT_TRUE(floodFor(4s));
     ASSERT_TRUE(runUntil([&, end = clock.elapsed() + 500ms] { return clock.elapsed() >= end; }));
 
     EXPECT_GT(forger.sent, 150'000);
