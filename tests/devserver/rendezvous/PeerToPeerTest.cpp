@@ -287,7 +287,8 @@ TEST_F(PeerToPeer, OnlyThePeersThatTheRuleAdmitsAreServedAndOnlyWhileItDoes) {
     const LogLines log;
     Client& ann = join("ann", service.port());
     Client& bob = join("bob", service.port());
-    Client& carol = join("carol", service.port());
+    // A member is known by the hash of his certificate, whichever groups it holds.
+    Client& carol = join("carol", service.port(), {2});
     Client& eve = join("eve", service.port());
     QStringList admitted{bob.connection.nearID()};
     ann.connection.setPeerAdmission([&](const QString& peerID) { return admitted.contains(peerID); });
