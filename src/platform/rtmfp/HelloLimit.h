@@ -14,7 +14,8 @@ namespace parlobox::rtmfp {
 /// one host could otherwise be flooded from all of them.
 class HelloLimit {
 public:
-    static constexpr int BURST = 32;
+    /// A client that enters a room calls everybody on its wall at once, and the largest wall has 45 cells.
+    static constexpr int BURST = 64;
     static constexpr int PER_SECOND = 8;
     /// Beyond this many hosts with answers still counted, a new one gets none until some are forgotten.
     static constexpr qsizetype MAX_SOURCES = 16384;

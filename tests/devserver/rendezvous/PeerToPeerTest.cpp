@@ -287,7 +287,8 @@ TEST_F(PeerToPeer, OnlyThePeersThatTheRuleAdmitsAreServedAndOnlyWhileItDoes) {
     const LogLines log;
     Client& ann = join("ann", service.port());
     Client& bob = join("bob", service.port());
-    Client& carol = join("carol", service.port());
+    // A member is known by the hash of his certificate, whichever groups it holds.
+    Client& carol = join("carol", service.port(), {2});
     Client& eve = join("eve", service.port());
     QStringList admitted{bob.connection.nearID()};
     ann.connection.setPeerAdmission([&](const QString& peerID) { return admitted.contains(peerID); });
@@ -348,7 +349,7 @@ TEST_F(PeerToPeer, ForgedHellosGetFewAnswersWhileRealClientsStillMeetAtOnce) {
     ASSERT_TRUE(floodUntil([&] { return !viewer.video.empty(); }));
     // A hello that went unanswered is said again after 1.5 s.
     EXPECT_LT(clock.elapsed() - start, 1s);
-    ASSERT_TRUE(floodFor(2s));
+    ASSERT_TRUE(floodFor(4s));
     ASSERT_TRUE(runUntil([&, end = clock.elapsed() + 500ms] { return clock.elapsed() >= end; }));
 
     EXPECT_GT(forger.sent, 150'000);

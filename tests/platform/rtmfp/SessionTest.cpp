@@ -200,6 +200,31 @@ TEST_F(RtmfpSession, HellosFromOneHostGetOnlyAFewAnswersASecondWhateverTheirPort
     EXPECT_TRUE(carriesData(ann.outcomes[0], bob));
 }
 
+TEST_F(RtmfpSession, AClientThatEntersARoomCallsItsWholeWallAtOnceThroughTheService) {
+    // The largest wall has 45 cells, and a client plays all of them as soon as it enters.
+    constexpr std::size_t WALL = 45;
+    Node& service = add(Identity::forService());
+    std::vector<Node*> wall;
+    for (std::size_t i = 0; i < WALL; ++i)
+        connect(*wall.emplace_back(&add()), service);
+    service.endpoint->onForeignHello = [&](const InitiatorHello& hello, const Address& caller) {
+        for (const SessionPtr& session : service.sessions) {
+            if (session->farCertificate().fingerprint == wantedFingerprint(hello.discriminator))
+                service.endpoint->introduce(hello, caller, *session, {});
+        }
+    };
+    // Long enough for the service to forget the wall's own calls, which came from the same host.
+    run(1min);
+
+    Node& viewer = add();
+    for (const Node* peer : wall)
+        call(viewer, *peer, service.address);
+    // Well before an unanswered hello is said again.
+    run(1s);
+    EXPECT_EQ(std::ranges::count_if(viewer.outcomes, [](const SessionPtr& session) { return session->isOpen(); }),
+              WALL);
+}
+
 TEST_F(RtmfpSession, BadDatagramsAreDroppedAndLeaveItAlive) {
     for (const Integrity integrity : {Integrity::Hmac, Integrity::Checksum}) {
         Node& ann = add(Identity::forPeer({2}, integrity));
