@@ -6,6 +6,14 @@
 
 namespace parlobox {
 
+ServerSwitch::ServerSwitch(Core& core, const Observable<bool>& entering) : m_core(core), m_entering(entering) {
+    // A configuration that came in mid-entry would mix two servers and drop the room being entered.
+    observe(this, entering, [this](bool isUnderWay) {
+        if (isUnderWay)
+            m_request.reset();
+    });
+}
+
 void ServerSwitch::editServer(const QString& server) {
     if (server == m_core.model.launch.server())
         emit finished();
@@ -14,6 +22,8 @@ void ServerSwitch::editServer(const QString& server) {
 }
 
 void ServerSwitch::getWebConfigUrl(QString server) {
+    if (m_entering())
+        return;
     const QmliveModelLocator& model = m_core.model;
     if (server.isEmpty() && model.launch.server().toLower() == model.deployment.QM_DOMAIN) {
         emit finished();
@@ -42,8 +52,7 @@ void ServerSwitch::reload(const QString& server, const QString& url) {
         }
         m_core.stores.setServerLSO(server);
         // So that the next lookup is applied in full, even if the other server has a room of the same number.
-        if (!m_core.model.connections.chatConnectOK())
-            m_core.model.live.currentRoom = nullptr;
+        m_core.model.live.currentRoom = nullptr;
         emit switched();
         emit finished();
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/Observable.h"
+
 #include <QObject>
 
 #include <memory>
@@ -9,11 +11,12 @@ namespace parlobox {
 struct Core;
 
 /// Moves the client to another deployment by loading that server's configuration. A failure keeps the old one.
+/// It belongs to the login screen: once an entry is under way, a switch neither starts nor completes.
 class ServerSwitch : public QObject {
     Q_OBJECT
 
 public:
-    explicit ServerSwitch(Core& core) : m_core(core) {}
+    ServerSwitch(Core& core, const Observable<bool>& entering);
 
     /// The server window's OK button; "" is the built-in server.
     void editServer(const QString& server);
@@ -30,6 +33,7 @@ private:
     void fail();
 
     Core& m_core;
+    const Observable<bool>& m_entering;
     std::unique_ptr<QObject> m_request;
 };
 

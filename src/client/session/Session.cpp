@@ -24,7 +24,7 @@ Session::Session(Core& core, const Features& features, const Environment& enviro
       portal(core),
       exit(core, connections, portal),
       entry(core, environment, addresses, connections, portal),
-      serverSwitch(core),
+      serverSwitch(core, entry.underWay),
       loginForm(core, environment.keychain, entry, addresses, serverSwitch),
       versionCheck(core, exit),
       timers(core),

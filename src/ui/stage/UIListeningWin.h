@@ -15,6 +15,7 @@ public:
     UIListeningWin(PopupLayer& layer, Core& core, Listening& listening);
 
     void dismiss() override;
+    bool closesByEscape() const override { return false; }
 
 private:
     /// Every new count starts where the window first stood, however far it was dragged.

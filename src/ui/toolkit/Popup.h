@@ -25,6 +25,8 @@ public:
     void setVisible(bool visible) final;
     /// What the close box, Escape or an outside press does.
     virtual void dismiss() { hide(); }
+    /// False for a window whose closing does more than close it, which Escape therefore passes by.
+    virtual bool closesByEscape() const { return true; }
 
     /// A side of 0 follows the content. The window's size is the limit.
     void setPreferredSize(int width, int height = 0);

@@ -71,6 +71,8 @@ bool PopupLayer::isBlocked(const QWidget& widget) const {
 }
 
 bool PopupLayer::takesEscape(const Popup& popup) const {
+    if (!popup.closesByEscape())
+        return false;
     switch (popup.level()) {
     case Popup::Level::Menu:
     case Popup::Level::FullScreen:

@@ -232,6 +232,39 @@ TEST_F(Entering, ARememberedPasswordIsInTheKeychainAndOnlyForItsServer) {
     EXPECT_EQ(again.session.loginForm.password(), "");
 }
 
+TEST_F(Entering, AServerSwitchThatALoginOvertakesChangesNothingOfTheEntry) {
+    devserver::DevServer other(classroom.clock);
+    other.settings().config.set("domain", "other.example");
+    // The other server is slow with its configuration, and the user logs in meanwhile.
+    std::function<void()> release;
+    other.service().http.setFilter([&](const devserver::Request& request, const auto& respond) {
+        // The probe carries the user parameter; the load that follows it does not.
+        if (!request.path.endsWith("webConfig.xml") || request.form.contains("userParameter"))
+            return false;
+        release = [&other, respond] { respond(devserver::Response::bytes(other.webConfig(), "text/xml")); };
+        return true;
+    });
+    auto& ann = classroom.launch();
+    const QString domain = ann.model().config.domain;
+    ann.session.serverSwitch.editServer(other.httpUrl());
+    ASSERT_TRUE(waitUntil([&] { return bool(release); }));
+    LoginForm& form = ann.session.loginForm;
+    form.roomID = classroom.roomID;
+    form.account = "ann";
+    form.password = "demo";
+    form.loginAsMember();
+    ASSERT_TRUE(ann.session.entry.underWay());
+
+    release();
+    classroom.settle();
+    classroom.advance(3s);
+    EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
+    EXPECT_EQ(ann.model().config.domain, domain);
+    EXPECT_EQ(ann.model().room().id(), classroom.roomID);
+    EXPECT_NE(classroom.server.room(classroom.roomID).member(ann.id()), nullptr);
+    EXPECT_THAT(other.journal().connects("chat"), IsEmpty());
+}
+
 TEST_F(Entering, AKickedUserIsKeptOutOfTheRoomForTheConfiguredMinutes) {
     auto& manager = classroom.join("manager");
     auto& ann = classroom.join("ann");

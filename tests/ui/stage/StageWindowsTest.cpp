@@ -2,6 +2,7 @@
 #include "client/stage/Stage.h"
 #include "client/wall/Wall.h"
 #include "tests/support/classroom/Classroom.h"
+#include "ui/session/UIMain.h"
 #include "ui/stage/UIListeningWin.h"
 #include "ui/stage/UIUserPickerWin.h"
 #include "ui/toolkit/Buttons.h"
@@ -189,6 +190,22 @@ TEST_F(StageWindows, AVisitorSeesHisTimeRunOutAndLeavesByTheCloseBox) {
     EXPECT_EQ(window->pos(), home);
     EXPECT_EQ(window->size(), QSize(250, 150));
     EXPECT_EQ(window->findChild<Label*>("listenTime")->text(), "01:30");
+
+    // Closing it leaves the room, so on a desktop Escape passes it by: first the chat, then the question.
+    const auto pressEscape = [&visitor] {
+        QWidget* focus = visitor.window().focusWidget();
+        QTest::keyClick(focus ? focus : static_cast<QWidget*>(&visitor.window()), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    };
+    visitor.click("chatButton");
+    pressEscape();
+    EXPECT_THAT(visitor.alerts, testing::IsEmpty());
+    pressEscape();
+    ASSERT_EQ(visitor.alerts.size(), 1);
+    EXPECT_EQ(visitor.alerts[0].msg, visitor.text("QMLiveClient_WhetherExitRoom"));
+    pressEscape();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(visitor.state(), STATE_VIEW_ROOM);
 
     window->closeBox()->click();
     classroom.settle();
