@@ -19,12 +19,23 @@ protected:
     Portal() {
         classroom.server.settings().portal = true;
         classroom.server.service().http.setFilter([this](const devserver::Request& request, const auto& respond) {
+            askedPaths.append(request.path);
+            if (portalRedirects.contains(request.path)) {
+                devserver::Response away;
+                away.status = 302;
+                away.headers.emplace_back("Location", portalRedirects[request.path].toUtf8());
+                respond(away);
+                return true;
+            }
             if (!portalPages.contains(request.path))
                 return false;
             respond(devserver::Response::bytes(portalPages[request.path], "text/html"));
             return true;
         });
     }
+
+    // The pages go before the classroom, whose web views may still be asking for them.
+    ~Portal() override { classroom.server.service().http.setFilter({}); }
 
     QByteArray credentials(const QString& account) {
         return "account:" + account.toUtf8() + "|password:" + classroom.server.account(account).password.toUtf8() +
@@ -39,6 +50,9 @@ protected:
     }
 
     QMap<QString, QByteArray> portalPages;
+    /// Addresses of the portal's origin that send the view elsewhere.
+    QMap<QString, QString> portalRedirects;
+    QStringList askedPaths;
     GatedWebServer foreign;
     GatedWebServer elsewhere;
 
@@ -46,8 +60,9 @@ private:
     Participant* m_ann = nullptr;
 };
 
-// A foreign page that the portal leads to, and a foreign frame inside the portal, ask to log another user in and to
-// play their video; then the portal's own page enters as its user, handing over a way back on a third origin.
+// A foreign page that the portal leads to through an address of its own, and a foreign frame inside the portal, ask
+// to log another user in and to play their video; then the portal's own page enters as its user, handing over a way
+// back on a third origin.
 TEST_F(Portal, OnlyThePortalAndTheWayBackItHandedOverAreHeard) {
     const QByteArray attack = QString(R"(<script>
         const seen = [typeof jsCallAsLive, typeof jsCallAsDemand];
@@ -62,18 +77,20 @@ TEST_F(Portal, OnlyThePortalAndTheWayBackItHandedOverAreHeard) {
     const QByteArray portal = classroom.server.httpUrl("/portal.html").toUtf8();
     foreign.serve("/page", attack + "<script>done.then(() => location = '" + portal + "?step=2')</script>",
                   "text/html");
-    // The portal's first visit shows the frame, then follows a link to the foreign page, which comes back.
+    // The portal's first visit shows the frame, then follows its link out to the foreign page, which comes back.
+    portalRedirects["/out"] = foreign.url("/page");
     portalPages["/portal.html"] =
         "<script>if (location.search) jsCallAsLive('" +
         launchText("roomID:101|" + credentials("ann") + "|backUrl:" + elsewhere.url("/back").toUtf8().toBase64()) +
-        "'); else onmessage = () => location = '" + foreign.url("/page").toUtf8() + "'</script><iframe src='" +
-        foreign.url("/frame").toUtf8() + "'></iframe>";
+        "'); else onmessage = () => location = '/out'</script><iframe src='" + foreign.url("/frame").toUtf8() +
+        "'></iframe>";
     elsewhere.serve("/back", "<script>jsCallAsLive('" + launchText("roomID:102|lang:en_US") + "')</script>",
                     "text/html");
 
     launch();
     ASSERT_TRUE(reaches(STATE_VIEW_ROOM, "101"));
     EXPECT_THAT(foreign.requestedPaths(), Contains("/seen/frame/undefined-undefined-walled"));
+    EXPECT_THAT(askedPaths, Contains("/out"));
     EXPECT_THAT(foreign.requestedPaths(), Contains("/seen/page/undefined-undefined-walled"));
     EXPECT_THAT(classroom.server.journal().actions("login"),
                 ElementsAre(testing::Truly([](const Form& login) { return login.value("account") == "ann"; })));
@@ -102,6 +119,24 @@ TEST_F(Portal, AWayBackThatNoBridgedPageHandedOverIsNotHeard) {
     classroom.settle();
     EXPECT_EQ(ann().state(), STATE_VIEW_IE);
     EXPECT_EQ(ann().model().launch.roomID(), "101");
+}
+
+// The demo's portal enters the room named in its address; a page that leads there must not add launch values with it.
+TEST_F(Portal, TheRoomInThePortalsAddressIsARoomAndNoMore) {
+    const QString launchValues = "lang:en_US|" + credentials("ann");
+    classroom.server.settings().portalEnters = "102|account:bob|password:" + classroom.server.account("bob").password;
+    launch(launchValues);
+    // The page asks for the room list after it has read its address.
+    ASSERT_TRUE(waitUntil([&] { return askedPaths.contains("/rooms.json"); }, 120s));
+    classroom.settle();
+    EXPECT_EQ(ann().state(), STATE_VIEW_IE);
+    EXPECT_THAT(classroom.server.journal().actions("login"), testing::IsEmpty());
+
+    classroom.server.settings().portalEnters = "102";
+    launch(launchValues);
+    ASSERT_TRUE(reaches(STATE_VIEW_ROOM, "102"));
+    EXPECT_THAT(classroom.server.journal().actions("login"),
+                ElementsAre(testing::Truly([](const Form& login) { return login.value("account") == "ann"; })));
 }
 
 } // namespace
