@@ -38,15 +38,15 @@ public:
     /// The same for a member function; one that takes a message struct gets the server's object parsed.
     template <typename Owner, typename Message>
     void handle(EventType type, Owner* owner, void (Owner::*handler)(const Message&)) {
-        handle(type, [type, owner, handler](const Value& serverObject) {
-            if constexpr (std::same_as<Message, Value>) {
-                (owner->*handler)(serverObject);
-            } else {
+        if constexpr (std::same_as<Message, Value>) {
+            handle(type, [owner, handler](const Value& serverObject) { (owner->*handler)(serverObject); });
+        } else {
+            handle(type, [type, owner, handler](const Value& serverObject) {
                 if (lcBus().isWarningEnabled())
                     warnOfMissingFields(type, missingFields<Message>(serverObject));
                 (owner->*handler)(parse<Message>(serverObject));
-            }
-        });
+            });
+        }
     }
 
     /// Sets the command of a local row.
