@@ -81,7 +81,10 @@ struct Forger {
     }
 
     void sayHello(const QString& peerID, quint16 port, int times) {
-        const QByteArray wanted = rtmfp::peerDiscriminator(QByteArray::fromHex(peerID.toLatin1()));
+        sayHello(rtmfp::peerDiscriminator(QByteArray::fromHex(peerID.toLatin1())), port, times);
+    }
+
+    void sayHello(const QByteArray& wanted, quint16 port, int times) {
         for (int i = 0; i < times; ++i) {
             const rtmfp::InitiatorHello hello{wanted, rtmfp::secureRandom(16)};
             const QByteArray datagram = rtmfp::PacketCipher::forStartup().seal(0, {.chunks = {hello.encode()}});
@@ -331,10 +334,12 @@ TEST_F(PeerToPeer, ForgedHellosGetFewAnswersWhileRealClientsStillMeetAtOnce) {
     const QString annID = ann.connection.nearID();
     startCameras();
     Forger forger;
-    // A thousand hellos a second, each answered by the service and then by the client that it names.
+    // A thousand hellos a second that would be answered by the service, and by the client that they name if the
+    // service introduced a stranger.
     const auto floodUntil = [&](const std::function<bool()>& done) {
         return runUntil([&] {
-            forger.sayHello(annID, service.port(), 5);
+            forger.sayHello(annID, service.port(), 3);
+            forger.sayHello(rtmfp::serviceDiscriminator("rtmfp://127.0.0.1/"), service.port(), 2);
             return done();
         });
     };

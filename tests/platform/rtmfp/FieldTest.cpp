@@ -432,7 +432,7 @@ private:
     void send(const QByteArray& datagram, const Address& to) override {
         m_socket.writeDatagram(datagram, to.host, to.port);
     }
-    void answerHello(const InitiatorHello&, const Address&) override {}
+    void answerHello(const Session&, const InitiatorHello&, const Address&) override {}
     bool receivesLiveMediaBeside(const Session&) const override { return false; }
     void sessionProven(Session&) override {}
     void sessionEnded(Session&) override {}
