@@ -328,6 +328,32 @@ TEST_F(PeerToPeer, OnlyThePeersThatTheRuleAdmitsAreServedAndOnlyWhileItDoes) {
     EXPECT_EQ(member.video.size(), framesAtTheEnd);
 }
 
+TEST_F(PeerToPeer, AClassBehindOneAddressMeetsAtOnce) {
+    // Every client here has the same host, as a school's clients have behind its NAT. Each plays all the others at
+    // once, which the service introduces: more calls from the one host than any count of hellos would let through at
+    // once.
+    constexpr int CLASS = 12;
+    for (int i = 0; i < CLASS; ++i)
+        join(QString("pupil%1").arg(i), service.port());
+    const Milliseconds start = clock.elapsed();
+    std::list<Viewer> viewers;
+    for (Client& client : clients) {
+        for (const Client& other : clients) {
+            if (&other != &client)
+                viewers.emplace_back(client, other.connection.nearID(), other.name);
+        }
+    }
+
+    // As publisher and as player, with each of the others.
+    ASSERT_TRUE(runUntil([&] {
+        return std::ranges::all_of(clients, [](const Client& client) {
+            return client.statuses.count(status::PEER_CONNECT_SUCCESS) == 2 * (CLASS - 1);
+        });
+    }));
+    // A hello that went unanswered is said again after 1.5 s.
+    EXPECT_LT(clock.elapsed() - start, 1500ms);
+}
+
 TEST_F(PeerToPeer, ForgedHellosGetFewAnswersWhileRealClientsStillMeetAtOnce) {
     Client& ann = join("ann", service.port());
     Client& bob = join("bob", service.port());
