@@ -19,8 +19,8 @@ public:
     /// A client that enters a room calls everybody on its wall at once, and the largest wall has 45 cells.
     static constexpr int BURST = 64;
     static constexpr int PER_SECOND = 8;
-    /// Beyond this many hosts, the one heard from least recently is forgotten. A flood from forged hosts then only
-    /// pushes out others of its kind, and a new host is always answered.
+    /// Beyond this many hosts, the one heard from least recently is forgotten. A flood from forged hosts then pushes
+    /// out only hosts that have gone quiet, which start afresh, and a new host is always answered.
     static constexpr qsizetype MAX_SOURCES = 16384;
 
     explicit HelloLimit(Clock& clock) : m_clock(clock) {}
