@@ -1,0 +1,30 @@
+#pragma once
+
+#include "devserver/http/Request.h"
+
+#include <QList>
+#include <QString>
+
+class QUrl;
+
+namespace parlobox::devserver {
+
+/// True for "localhost" or a loopback address, with one of the ports; nothing else may be in the authority.
+bool isLoopbackAuthority(const QUrl& url, const QList<quint16>& ports);
+
+/// The names under which browsers reach this server, which tell its own pages from those of other sites.
+struct Site {
+    /// As the addresses that the server hands out name it.
+    QString host;
+    QList<quint16> ports;
+
+    /// False for what a browser marks as sent by another site's page: an `Origin` that is not this server's, a
+    /// request that it calls cross-site or same-site, and, from loopback, a `Host` that names another, as a name made
+    /// to lead to loopback would.
+    bool admits(const Request& request) const;
+
+private:
+    bool isOwnAuthority(const QUrl& url, bool isFromLoopback) const;
+};
+
+} // namespace parlobox::devserver
