@@ -102,7 +102,12 @@ QString DevServer::loadSeed(const QString& path) {
 
 void DevServer::addRoutes() {
     HttpServer& http = m_service.http;
-    http.setGate([this](const Request& request) { return Site{m_service.host, ownPorts()}.admits(request); });
+    http.setGate([this](const Request& request) {
+        const auto isPage = [](const QString& path) {
+            return path == u"/" || confinedPath(projectPath("devserver/www"), path.mid(1)).has_value();
+        };
+        return Site{m_service.host, ownPorts(), isPage}.admits(request);
+    });
     http.setBodyLimit([this] { return m_service.settings.maxBodyBytes; });
     http.serveFolder("/", projectPath("devserver/www"));
     http.serveFolder("/lang/", projectPath("assets/lang"));

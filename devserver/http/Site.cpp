@@ -38,7 +38,17 @@ bool Site::admits(const Request& request) const {
             return false;
     }
     const QByteArray fetchSite = request.headers.value("sec-fetch-site").trimmed().toLower();
-    return fetchSite != "cross-site" && fetchSite != "same-site";
+    if (fetchSite != "cross-site" && fetchSite != "same-site")
+        return true;
+    return isOpeningOfAPage(request);
+}
+
+// A link from anywhere may lead to a page, as on the whole web, and a sign-in elsewhere may lead back; the page is
+// then the whole window, where no other site's page can act through it.
+bool Site::isOpeningOfAPage(const Request& request) const {
+    const bool isRead = request.method == "GET" || request.method == "HEAD";
+    return isRead && request.headers.value("sec-fetch-mode") == "navigate" &&
+           request.headers.value("sec-fetch-dest") == "document" && isPage && isPage(request.path);
 }
 
 // From loopback, any loopback name is this server's, since nothing else listens on its port there.

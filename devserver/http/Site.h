@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QUrl;
 
 namespace parlobox::devserver {
@@ -17,14 +19,18 @@ struct Site {
     /// As the addresses that the server hands out name it.
     QString host;
     QList<quint16> ports;
+    /// Pages that change nothing, which any site may link to: a browser opens one from a link or a redirect as a page
+    /// of its own, never inside another's.
+    std::function<bool(const QString& path)> isPage;
 
     /// False for what a browser marks as sent by another site's page: an `Origin` that is not this server's, a
-    /// request that it calls cross-site or same-site, and, from loopback, a `Host` that names another, as a name made
-    /// to lead to loopback would.
+    /// request that it calls cross-site or same-site (but for the opening of a page), and, from loopback, a `Host`
+    /// that names another, as a name made to lead to loopback would.
     bool admits(const Request& request) const;
 
 private:
     bool isOwnAuthority(const QUrl& url, bool isFromLoopback) const;
+    bool isOpeningOfAPage(const Request& request) const;
 };
 
 } // namespace parlobox::devserver

@@ -108,7 +108,8 @@ TEST_F(DevelopmentServer, EveryAddressRefusesWhatABrowserSendsForAnotherSitesPag
         {"foreign origin", own + "Origin: http://evil.example\r\n"},
         {"another port of loopback", own + "Origin: http://127.0.0.1:" + QByteArray::number(port.toInt() + 1) + "\r\n"},
         {"opaque origin", own + "Origin: null\r\n"},
-        {"cross-site picture or link", own + "Sec-Fetch-Site: cross-site\r\n"},
+        {"cross-site picture", own + "Sec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: no-cors\r\n"},
+        {"cross-site link", own + "Sec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: navigate\r\nSec-Fetch-Dest: document\r\n"},
         {"same-site page", own + "Sec-Fetch-Site: same-site\r\n"},
         {"name that leads to loopback", "Host: rebound.example:" + port + "\r\nSec-Fetch-Site: same-origin\r\n"},
         {"no host", ""},
@@ -122,13 +123,17 @@ TEST_F(DevelopmentServer, EveryAddressRefusesWhatABrowserSendsForAnotherSitesPag
         {"POST", "/fserver/run?userID=1&fileName=x.png", "picture"},
         {"POST", "/open/1", "\0"},
         {"GET", "/rooms.json", ""},
-        {"GET", "/portal.html", ""},
     };
     for (const auto& [method, path, body] : requests)
         for (const auto& [name, headers] : marks)
             EXPECT_EQ(statusOf(method, path, headers, body), 403) << path.toStdString() << ", " << name;
     EXPECT_EQ(server.room("402").record["roomName"], "Locked room");
     EXPECT_FALSE(server.service().accounts.find("visitor-1"));
+    // A page that changes nothing may be opened from a link anywhere, but not inside another site's page.
+    const QByteArray link = own + "Sec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: navigate\r\n";
+    EXPECT_EQ(statusOf("GET", "/portal.html", link + "Sec-Fetch-Dest: document\r\n"), 200);
+    EXPECT_EQ(statusOf("GET", "/portal.html", link + "Sec-Fetch-Dest: iframe\r\n"), 403);
+    EXPECT_EQ(statusOf("GET", "/portal.html", own + "Origin: http://evil.example\r\n"), 403);
     EXPECT_EQ(server.service().storage.used("101"), 0);
 
     // The client sends no Origin, the server's own pages send theirs, and a page typed in sends none.
