@@ -203,7 +203,8 @@ QString FileServer::roomOf(const QString& userID, const QString& roomID) {
         Room* room = m_service.rooms.find(roomID);
         return room && room->member(userID) ? roomID : QString();
     }
-    const auto found = std::ranges::find_if(m_service.rooms, [&](Room& room) { return room.member(userID) != nullptr; });
+    const auto found =
+        std::ranges::find_if(m_service.rooms, [&](Room& room) { return room.member(userID) != nullptr; });
     return found == m_service.rooms.end() ? QString() : found->id();
 }
 
@@ -393,9 +394,8 @@ void FileServer::start(const QString& id, const QString& program, const QStringL
     process->setStandardInputFile(QProcess::nullDevice());
     // Whatever the converter writes may take the room's free storage and one byte more, which tells that it did not
     // fit; a converter that reaches either limit is ended by the system.
-    const rlim_t fileBytes = rlim_t(std::max<qint64>(0, m_service.storage.capacity(job->roomID) -
-                                                            m_service.storage.used(job->roomID)) +
-                                    1);
+    const rlim_t fileBytes =
+        rlim_t(std::max<qint64>(0, m_service.storage.capacity(job->roomID) - m_service.storage.used(job->roomID)) + 1);
     const rlim_t memoryBytes = rlim_t(m_service.settings.conversionMemoryBytes);
     process->setChildProcessModifier([fileBytes, memoryBytes] {
         // A group of its own, so that whatever the converter starts in turn ends with it; the limits pass to those too.

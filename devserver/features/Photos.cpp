@@ -58,8 +58,8 @@ void addPhotos(Service& service) {
     // Clients take these from the room, where an empty value would hide the configuration's.
     for (Room& room : service.rooms) {
         if (room.record["photographURL"].toString().isEmpty())
-            room.record.set("photographURL",
-                            service.httpUrl(UPLOAD_PATH + '/' + QString::fromLatin1(QUrl::toPercentEncoding(room.id()))));
+            room.record.set("photographURL", service.httpUrl(UPLOAD_PATH + '/' +
+                                                             QString::fromLatin1(QUrl::toPercentEncoding(room.id()))));
         if (room.record["photographPath"].toString().isEmpty())
             room.record.set("photographPath", service.httpUrl("/photo/files/"));
     }

@@ -8,8 +8,8 @@ namespace {
 
 /// A host and one of the ports, and nothing else.
 bool isAuthorityWith(const QUrl& url, const QList<quint16>& ports) {
-    return url.isValid() && url.userInfo().isEmpty() && url.path().isEmpty() && !url.hasQuery() &&
-           !url.hasFragment() && ports.contains(url.port(80));
+    return url.isValid() && url.userInfo().isEmpty() && url.path().isEmpty() && !url.hasQuery() && !url.hasFragment() &&
+           ports.contains(url.port(80));
 }
 
 bool isLoopbackName(const QString& host) {
@@ -29,8 +29,8 @@ bool isLoopbackAuthority(const QUrl& url, const QList<quint16>& ports) {
 bool Site::admits(const Request& request) const {
     const bool isFromLoopback = request.peer.isLoopback();
     const auto header = [&](const char* name) { return QString::fromLatin1(request.headers.value(name)); };
-    if (isFromLoopback &&
-        (!request.headers.contains("host") || !isOwnAuthority(QUrl("http://" + header("host"), QUrl::StrictMode), true)))
+    if (isFromLoopback && (!request.headers.contains("host") ||
+                           !isOwnAuthority(QUrl("http://" + header("host"), QUrl::StrictMode), true)))
         return false;
     if (request.headers.contains("origin")) {
         const QUrl origin(header("origin"), QUrl::StrictMode);

@@ -109,7 +109,8 @@ TEST_F(DevelopmentServer, EveryAddressRefusesWhatABrowserSendsForAnotherSitesPag
         {"another port of loopback", own + "Origin: http://127.0.0.1:" + QByteArray::number(port.toInt() + 1) + "\r\n"},
         {"opaque origin", own + "Origin: null\r\n"},
         {"cross-site picture", own + "Sec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: no-cors\r\n"},
-        {"cross-site link", own + "Sec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: navigate\r\nSec-Fetch-Dest: document\r\n"},
+        {"cross-site link",
+         own + "Sec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: navigate\r\nSec-Fetch-Dest: document\r\n"},
         {"same-site page", own + "Sec-Fetch-Site: same-site\r\n"},
         {"name that leads to loopback", "Host: rebound.example:" + port + "\r\nSec-Fetch-Site: same-origin\r\n"},
         {"no host", ""},
@@ -140,7 +141,9 @@ TEST_F(DevelopmentServer, EveryAddressRefusesWhatABrowserSendsForAnotherSitesPag
     const QByteArray page = own + "Origin: http://127.0.0.1:" + port + "\r\nSec-Fetch-Site: same-origin\r\n";
     EXPECT_EQ(statusOf("GET", "/portal.html", own + "Sec-Fetch-Site: none\r\n"), 200);
     EXPECT_EQ(statusOf("GET", "/rooms.json", page), 200);
-    EXPECT_EQ(statusOf("GET", "/rooms.json", "Host: localhost:" + port + "\r\nOrigin: http://localhost:" + port + "\r\n"), 200);
+    EXPECT_EQ(
+        statusOf("GET", "/rooms.json", "Host: localhost:" + port + "\r\nOrigin: http://localhost:" + port + "\r\n"),
+        200);
     EXPECT_EQ(statusOf("GET", "/rooms.json", "Host: [::1]:" + port + "\r\n"), 200);
     EXPECT_EQ(statusOf("GET", rename, page), 200);
     EXPECT_EQ(server.room("402").record["roomName"], "Taken");
@@ -150,7 +153,9 @@ TEST_F(DevelopmentServer, EveryAddressRefusesWhatABrowserSendsForAnotherSitesPag
 // Beyond loopback the Host is not the server's to know, but an Origin still is.
 TEST_F(DevelopmentServer, FromAfarOnlyTheOriginTells) {
     const auto statusFrom = [&](const QByteArray& origin) {
-        Request request{.method = "GET", .path = "/rooms.json", .headers = {{"host", "school.example"}},
+        Request request{.method = "GET",
+                        .path = "/rooms.json",
+                        .headers = {{"host", "school.example"}},
                         .peer = QHostAddress("192.0.2.1")};
         if (!origin.isEmpty())
             request.headers.insert("origin", origin);

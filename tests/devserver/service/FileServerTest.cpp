@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QRegularExpression>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -115,7 +115,8 @@ TEST_F(FileServing, EveryUploadAndPhotoFillsTheStorageOfARoom) {
     EXPECT_EQ(usedMB(), 0.1);
 
     const QString own = server.room("101").record["photographURL"].toString();
-    const auto photo = [&](const QString& url, const Form& form = {}, const QByteArray& bytes = QByteArray(4096 * 25, 'x')) {
+    const auto photo = [&](const QString& url, const Form& form = {},
+                           const QByteArray& bytes = QByteArray(4096 * 25, 'x')) {
         const QByteArray reply = fetch({.url = url,
                                         .method = HttpMethod::Post,
                                         .form = Form{{"type", "cam"}}.merge(form),
@@ -245,7 +246,8 @@ TEST_F(StandInConversion, OnlyAFewConvertersRunAtOnceAndEachHasItsWholeTime) {
 
 TEST_F(StandInConversion, ConvertersRunWithinTheMemoryLimit) {
     // One that asks for more than it may take fails, and leaves nothing.
-    addPages(1, "ulimit -v >\"$bin/memory\"; dd if=/dev/zero of=/dev/null bs=96M count=1 2>/dev/null && echo >\"$page\"");
+    addPages(1,
+             "ulimit -v >\"$bin/memory\"; dd if=/dev/zero of=/dev/null bs=96M count=1 2>/dev/null && echo >\"$page\"");
     server.settings().conversionMemoryBytes = 64 << 20;
     const QString greedy = upload("notes.pdf", "%PDF-1.4", {{"userID", idOf("ann")}}).text().mid(4);
     ASSERT_TRUE(waitUntil([&] { return status(greedy, idOf("ann")).contains("<result>"); }));
@@ -272,8 +274,7 @@ TEST_F(StandInConversion, PagesFillTheRoomsStorageAndAConversionThatWouldPassItF
     EXPECT_EQ(usedMB(), 0);
 
     // In the uploader's language; two pages fit, and count.
-    const QString chinese =
-        upload("notes.pdf", "%PDF-1.4", {{"userID", idOf("ann")}, {"lang", "zh_CN"}}).text().mid(4);
+    const QString chinese = upload("notes.pdf", "%PDF-1.4", {{"userID", idOf("ann")}, {"lang", "zh_CN"}}).text().mid(4);
     ASSERT_TRUE(waitUntil([&] { return status(chinese, idOf("ann")).contains("<result>"); }));
     EXPECT_THAT(status(chinese, idOf("ann")).toStdString(), HasSubstr(Storage::FULL_ZH));
     addPages(2, QString("head -c %1 /dev/zero >\"$page\"").arg(pageBytes));
