@@ -418,7 +418,10 @@ void FileServer::start(const QString& id, const QString& program, const QStringL
     QObject::connect(process, &QProcess::finished, process,
                      [process, finished](int exitCode, QProcess::ExitStatus exitStatus) {
                          process->deleteLater();
-                         const bool ok = exitStatus == QProcess::NormalExit && exitCode == 0;
+                         // pdftoppm says only here that a page did not fit into its memory, and then ends well,
+                         // with an empty picture.
+                         const bool ok = exitStatus == QProcess::NormalExit && exitCode == 0 &&
+                                         !process->readAllStandardError().contains("Out of memory");
                          finished(ok ? std::optional(process->readAllStandardOutput()) : std::nullopt);
                      });
     QObject::connect(process, &QProcess::errorOccurred, process, [process, finished](QProcess::ProcessError error) {

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -140,6 +141,20 @@ TEST_F(FileServing, EveryUploadAndPhotoFillsTheStorageOfARoom) {
     EXPECT_EQ(photo(own, {}, eightTenths), Storage::FULL);
     EXPECT_EQ(usedMB(), 0.29);
     EXPECT_EQ(usedMB("102"), 0);
+}
+
+// A few hundred bytes that ask pdftoppm for a picture of 19,200 pixels square: 1.4 GB and 20 s a page without a limit.
+TEST_F(FileServing, APageTooLargeForTheMemoryLimitFailsAtOnce) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "This machine has no pdftoppm.";
+    const QByteArray huge = "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                            "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+                            "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 14400 14400] >> endobj\n"
+                            "trailer << /Root 1 0 R >>\n%%EOF\n";
+    const QString job = upload("poster.pdf", huge, {{"userID", idOf("ann")}}).text().mid(4);
+    ASSERT_TRUE(waitUntil([&] { return status(job, idOf("ann")).contains("<result>"); }, 10s));
+    EXPECT_THAT(status(job, idOf("ann")).toStdString(), HasSubstr("cannot be converted"));
+    EXPECT_THAT(stored(), IsEmpty());
 }
 
 /// Converters of the test's making, found before the real ones.
