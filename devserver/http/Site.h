@@ -23,13 +23,14 @@ struct Site {
     /// of its own, never inside another's.
     std::function<bool(const QString& path)> isPage;
 
-    /// False for what a browser marks as sent by another site's page: an `Origin` that is not this server's, a
-    /// request that it calls cross-site or same-site (but for the opening of a page), and, from loopback, a `Host`
-    /// that names another, as a name made to lead to loopback would.
+    /// False for what a browser marks as sent by another site's page: an `Origin` that is neither this server's nor
+    /// that of the address that the request was sent to, a request that it calls cross-site or same-site (but for the
+    /// opening of a page), and, from loopback, a `Host` that names another, as a name made to lead to loopback would.
     bool admits(const Request& request) const;
 
 private:
     bool isOwnAuthority(const QUrl& url, bool isFromLoopback) const;
+    bool isOwnName(const QString& name, bool isFromLoopback) const;
     bool isOpeningOfAPage(const Request& request) const;
 };
 

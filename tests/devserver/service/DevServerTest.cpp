@@ -145,13 +145,20 @@ TEST_F(DevelopmentServer, EveryAddressRefusesWhatABrowserSendsForAnotherSitesPag
         statusOf("GET", "/rooms.json", "Host: localhost:" + port + "\r\nOrigin: http://localhost:" + port + "\r\n"),
         200);
     EXPECT_EQ(statusOf("GET", "/rooms.json", "Host: [::1]:" + port + "\r\n"), 200);
+    // Through a port forwarded to this one, as a tunnel gives it, and from the page that came that way.
+    const QByteArray forwarded = "Host: 127.0.0.1:" + QByteArray::number(port.toInt() + 1) + "\r\n";
+    EXPECT_EQ(statusOf("POST", "/open/1", forwarded, "\0"), 200);
+    EXPECT_EQ(statusOf("GET", "/rooms.json",
+                       forwarded + "Origin: http://127.0.0.1:" + QByteArray::number(port.toInt() + 1) + "\r\n"),
+              200);
     EXPECT_EQ(statusOf("GET", rename, page), 200);
     EXPECT_EQ(server.room("402").record["roomName"], "Taken");
     EXPECT_EQ(statusOf("GET", "/webConfig.xml", own + "User-Agent: curl/8.5.0\r\n"), 200);
 }
 
-// Beyond loopback the Host is not the server's to know, but an Origin still is.
-TEST_F(DevelopmentServer, FromAfarOnlyTheOriginTells) {
+// Beyond loopback the server does not know every name that leads to it, but a page's origin is the address that it
+// came from, which its requests name in Host.
+TEST_F(DevelopmentServer, FromAfarAnOriginIsThatOfTheAddressAskedOrTheServersOwn) {
     const auto statusFrom = [&](const QByteArray& origin) {
         Request request{.method = "GET",
                         .path = "/rooms.json",
@@ -166,7 +173,9 @@ TEST_F(DevelopmentServer, FromAfarOnlyTheOriginTells) {
     const QByteArray port = QByteArray::number(server.service().http.port());
     EXPECT_EQ(statusFrom(""), 200);
     EXPECT_EQ(statusFrom("http://127.0.0.1:" + port), 200);
-    EXPECT_EQ(statusFrom("http://school.example"), 403);
+    EXPECT_EQ(statusFrom("http://school.example"), 200);
+    EXPECT_EQ(statusFrom("http://evil.example"), 403);
+    EXPECT_EQ(statusFrom("https://school.example"), 403);
     EXPECT_EQ(statusFrom("http://localhost:" + port), 403);
 }
 
