@@ -15,8 +15,7 @@ constexpr Milliseconds REPLAY_SPACING = 3s;
 
 } // namespace
 
-StreamView::StreamView(Core& core, MediaEngine& media)
-    : m_core(core), m_media(media), m_pendingReplay(core.clock) {
+StreamView::StreamView(Core& core, MediaEngine& media) : m_core(core), m_media(media), m_pendingReplay(core.clock) {
     connect(&core.stay, &Stay::disconnected, this, &StreamView::close);
     connect(&core.stay, &Stay::ended, this, [this] {
         close();

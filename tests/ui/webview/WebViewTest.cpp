@@ -113,8 +113,9 @@ TEST_F(WebPages, EachPageRefusedTheBridgeIsLoggedByItsOriginAlone) {
             logged.append(text);
     });
     GatedWebServer foreign;
-    foreign.serve("/away", "<script>onload = () => setTimeout(() => location = '" + server.url("/back").toUtf8() +
-                               "', 100)</script>",
+    foreign.serve("/away",
+                  "<script>onload = () => setTimeout(() => location = '" + server.url("/back").toUtf8() +
+                      "', 100)</script>",
                   "text/html");
     page("/back", "<script>tell('back')</script>");
     view->load(foreign.url("/away?password=secret"));
@@ -123,8 +124,8 @@ TEST_F(WebPages, EachPageRefusedTheBridgeIsLoggedByItsOriginAlone) {
 
     ASSERT_TRUE(cameBack);
     const QString origin = foreign.url("/").chopped(1);
-    EXPECT_THAT(logged, ElementsAre("No bridge for a page of " + origin + " which is none of " +
-                                    server.url("/").chopped(1)));
+    EXPECT_THAT(logged,
+                ElementsAre("No bridge for a page of " + origin + " which is none of " + server.url("/").chopped(1)));
 }
 
 TEST_F(WebPages, WhatCannotBeShownIsReportedWithoutItsAddress) {

@@ -189,8 +189,7 @@ void EnginePage::onLoadingChanged(const QWebEngineLoadingInfo& info) {
     if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
         logRefusal(info.url());
         m_request.onLoaded();
-    }
-    else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() != NAVIGATION_ABORTED)
+    } else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() != NAVIGATION_ABORTED)
         m_request.onFailed(QString("error %1: %2").arg(info.errorCode()).arg(info.errorString()));
 }
 
