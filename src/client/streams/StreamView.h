@@ -6,6 +6,7 @@
 #include "platform/system/Observable.h"
 
 #include <memory>
+#include <optional>
 
 namespace parlobox {
 
