@@ -5,6 +5,7 @@
 #include "ui/session/UIMain.h"
 #include "ui/webview/WebView.h"
 
+#include <QPointer>
 #include <QTest>
 
 using namespace parlobox;
@@ -54,10 +55,12 @@ protected:
     }
     /// As the user clicks the middle of the page shown, once it shows `colour` there.
     void clickTheMiddle(const QColor& colour) {
-        auto* view = ann().window().findChild<WebView*>();
+        // The page may go while it loads.
+        const QPointer<WebView> view = ann().window().findChild<WebView*>();
         ASSERT_NE(view, nullptr);
         const QPoint middle = view->rect().center();
-        ASSERT_TRUE(waitUntil([&] { return view->grab().toImage().pixelColor(middle) == colour; }, 120s));
+        ASSERT_TRUE(waitUntil([&] { return !view || view->grab().toImage().pixelColor(middle) == colour; }, 120s));
+        ASSERT_NE(view, nullptr) << "the page went before it was clicked";
         QTest::mouseClick(ann().window().windowHandle(), Qt::LeftButton, {}, view->mapTo(&ann().window(), middle));
     }
 
