@@ -33,7 +33,7 @@ void describeOptions(QCommandLineParser& parser) {
         {"seed", "JSON file with the accounts and rooms.", "file", Options().seedFile},
         {"portal", "Start clients on the web portal in place of the login screen."},
         {"portal-enters",
-         "Start clients on the web portal, which enters this room at once with the account and password (or login "
+         "Start clients on the web portal, which offers to enter this room with the account and password (or login "
          "token) of their launch text.",
          "room"},
         {"max-body-mb", "Refuse request bodies, uploads among them, of more than this many MB (2048 at most).", "MB",

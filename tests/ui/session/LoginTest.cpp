@@ -172,6 +172,29 @@ TEST_F(LoginScreens, ThePortalsRoomHoldsWhateverTheRoomFieldShowedBefore) {
     EXPECT_EQ(ann.model().room().id(), "102");
 }
 
+TEST_F(LoginScreens, ARoomTypedIntoTheFieldChangesNothingWhereThePortalNamesTheRoom) {
+    classroom.server.settings().portal = true;
+    auto& ann = classroom.launch({.withWindow = true});
+    ann.session.portal.jsCallAsLive(QByteArray("roomID=101&account=ann&password=").toBase64());
+    classroom.settle();
+    ASSERT_EQ(ann.state(), STATE_VIEW_LOGIN);
+
+    auto* room = ann.find<QLineEdit>("tiRoomID");
+    room->setFocus();
+    QTest::keyClick(room, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(room, "102");
+    QTest::keyClick(room, Qt::Key_Tab);
+    classroom.settle();
+    EXPECT_EQ(ann.model().launch.roomID(), "101");
+    ann.find<QWidget>("tiPassword")->setFocus();
+    QTest::keyClicks(ann.find<QWidget>("tiPassword"), "demo");
+    QTest::keyClick(ann.find<QWidget>("tiPassword"), Qt::Key_Return);
+    classroom.settle();
+
+    EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
+    EXPECT_EQ(ann.model().room().id(), "101");
+}
+
 TEST_F(LoginScreens, ThePortalPageLogsInAndIsShownAgainAfterAFailure) {
     classroom.server.settings().portal = true;
     QByteArray password = "wrong";
