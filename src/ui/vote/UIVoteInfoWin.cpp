@@ -18,6 +18,16 @@ namespace {
 constexpr int WIDTH = 520;
 constexpr int LIST_HEIGHT = 240;
 
+/// A press on the window or its controls leaves the focus where it was: an option field emptied with the focus
+/// still in it must stay empty, not get its prompt back, when Start checks it. Tab still reaches the controls.
+void keepFocusOnPress(QWidget& root) {
+    QList<QWidget*> widgets = root.findChildren<QWidget*>();
+    widgets.append(&root);
+    for (QWidget* widget : widgets)
+        if (!qobject_cast<QLineEdit*>(widget))
+            widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() & ~Qt::ClickFocus));
+}
+
 /// One option: its colour, its text and its delete control.
 class UIVoteInfoItem : public QWidget {
 public:
@@ -30,6 +40,7 @@ public:
         remove->setObjectName("deleteOption");
         remove->sized(UIButton::Small)->onClick([&info, rand = row->item.rand] { info.removeOption(rand); });
         setLayout(row_({colour, {tiVoteOption, 1}, remove}));
+        keepFocusOnPress(*this);
     }
 
 private:
@@ -95,10 +106,11 @@ UIVoteInfoWin::UIVoteInfoWin(PopupLayer& layer, Core& core, Voting& voting)
     connect(&m_info, &VoteInfo::shown, this, [this] { show(); });
     connect(this, &Popup::opened, this, [this] { m_placed = true; });
     connect(this, &Popup::closed, this, [this] { m_info.close(); });
+    keepFocusOnPress(*this);
 }
 
 QPoint UIVoteInfoWin::placement(QSize size) const {
-    return m_placed ? pos() : QPoint((parentWidget()->width() - size.width()) / 2, theme::BAR_HEIGHT + theme::SPACE);
+    return m_placed ? pos() : QPoint((parentWidget()->width() - size.width()) / 2, toInt(m_core.model.metrics.topHeight()));
 }
 
 QWidget* UIVoteInfoWin::makeMode() {
