@@ -22,7 +22,7 @@ namespace parlobox {
 
 UIMain::UIMain(Client& client)
     : m_client(client),
-      m_popups(std::make_unique<PopupLayer>(*this, client.core.lang)),
+      m_popups(std::make_unique<PopupLayer>(*this, client.core.lang, client.core.model.metrics)),
       m_notices(std::make_unique<NoticeViews>(client, *m_popups)),
       m_vsStack(new QStackedLayout(this)) {
     const QmliveModelLocator& model = client.core.model;
