@@ -110,7 +110,8 @@ UIVoteInfoWin::UIVoteInfoWin(PopupLayer& layer, Core& core, Voting& voting)
 }
 
 QPoint UIVoteInfoWin::placement(QSize size) const {
-    return m_placed ? pos() : QPoint((parentWidget()->width() - size.width()) / 2, toInt(m_core.model.metrics.topHeight()));
+    return m_placed ? pos()
+                    : QPoint((parentWidget()->width() - size.width()) / 2, toInt(m_core.model.metrics.topHeight()));
 }
 
 QWidget* UIVoteInfoWin::makeMode() {

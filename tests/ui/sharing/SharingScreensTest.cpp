@@ -1,9 +1,9 @@
 #include "client/sharing/Sharing.h"
 #include "tests/support/classroom/Classroom.h"
 #include "tests/support/media/FrameNumber.h"
+#include "ui/session/UIMain.h"
 #include "ui/sharing/SharedSurface.h"
 #include "ui/sharing/UISSScaleMenu.h"
-#include "ui/session/UIMain.h"
 
 namespace parlobox {
 namespace {
