@@ -16,7 +16,8 @@ namespace parlobox {
 namespace {
 
 constexpr int WIDTH = 520;
-constexpr int LIST_HEIGHT = 240;
+/// The list's height on a screen of the design size; a small window, whose editor opens below the top bar, gets less.
+constexpr int LIST_HEIGHT = 340;
 
 /// A press on the window or its controls leaves the focus where it was: an option field emptied with the focus
 /// still in it must stay empty, not get its prompt back, when Start checks it. Tab still reaches the controls.
@@ -68,10 +69,8 @@ UIVoteInfoWin::UIVoteInfoWin(PopupLayer& layer, Core& core, Voting& voting)
     m_voteInfoTile->addStretch();
     tile->setLayout(m_voteInfoTile);
     auto* scroller = new ScrollerUtil(tile);
-    scroller->setMinimumHeight(LIST_HEIGHT);
     m_scroller = scroller;
     m_empty = new Placeholder("list-ul", {lang, "UIVoteInfoWin_NoOptions"}, {lang, "UIVoteInfoWin_NoOptionsDetail"});
-    m_empty->setMinimumHeight(LIST_HEIGHT);
     QFrame* well = makePanel(Surface::Well, column({scroller, m_empty}, 0, theme::SPACE_SMALL));
 
     setBody(column({makeFormField({lang, "UIVoteInfoWin_Question"}, tiVoteTitle),
@@ -100,6 +99,9 @@ UIVoteInfoWin::UIVoteInfoWin(PopupLayer& layer, Core& core, Voting& voting)
 
     bindTo(this, [this, &metrics = core.model.metrics] {
         setPreferredSize(std::max(WIDTH, toInt(metrics.getValue(WIDTH * 1.6))));
+        const int listHeight = toInt(metrics.getValue(LIST_HEIGHT));
+        m_scroller->setMinimumHeight(listHeight);
+        m_empty->setMinimumHeight(listHeight);
     });
     observe(this, m_info.rowList(), [this](const auto&) { showRows(); });
     observe(this, m_info.open, [this](bool open) { setVisible(open); });
