@@ -2,6 +2,7 @@
 #include "tests/support/classroom/Classroom.h"
 #include "ui/session/UIMain.h"
 #include "ui/session/UIServerWin.h"
+#include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/UIAlert.h"
 #include "ui/toolkit/UILoad.h"
 #include "ui/toolkit/UIPop.h"
@@ -123,6 +124,11 @@ TEST_F(LoginScreens, TheErrorScreenSaysWhy) {
     auto& lockedOut = logIn("402", "ann");
     EXPECT_EQ(reasonShown(lockedOut), lockedOut.text("ConnectCommand_ErrorRoomLocked"));
     lockedOut.screenshot("connect-error");
+    // The window is 1280 by 768, so the button is at least 150 by 74 scaled by 0.711.
+    auto* quit = lockedOut.find<UIButton>("quit");
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->height(), 52);
+    EXPECT_GE(quit->width(), 106);
     lockedOut.click("quit");
     EXPECT_TRUE(lockedOut.hasQuit);
 
