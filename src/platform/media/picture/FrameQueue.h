@@ -34,6 +34,8 @@ public:
     std::optional<Frame> pop();
     /// Whether a picture of `naturalSize` is shown smaller than it is, in both directions.
     bool showsSmaller(QSize naturalSize);
+    /// The size that a picture of `naturalSize` is scaled to for `size` by `mode`, before it is cut to any bounds.
+    static QSize scaledSize(QSize naturalSize, QSize size, Qt::AspectRatioMode mode);
 
 private:
     /// The size that a frame is scaled to, before it is cut to the bounds.
