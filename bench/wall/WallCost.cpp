@@ -312,13 +312,13 @@ Snapshot takeSnapshot(Lesson& lesson, StatsLog& stats, const QString& file) {
     return snapshot;
 }
 
-/// Every frame of a clip, decoded in full and scaled to the place as the client would: the part of the picture that the
-/// place shows, scaled to its size by averaging areas.
+/// Every frame of a clip, decoded in full and scaled to the place as the client would, only as well as ffmpeg can: the
+/// part of the picture that the place shows, scaled to its size by averaging areas, each pixel with colours of its own.
 std::vector<QImage> referenceFrames(const QString& clip, const Place& place) {
     const QSize size = place.area.size();
     const QSize part(StandIns::SIZE.width() * size.width() / place.scaled.width(),
                      StandIns::SIZE.height() * size.height() / place.scaled.height());
-    const QString filter = QString("crop=%1:%2:%3:%4,scale=%5:%6:flags=area")
+    const QString filter = QString("crop=%1:%2:%3:%4,scale=%5:%6:flags=area+accurate_rnd+full_chroma_int")
                                .arg(part.width())
                                .arg(part.height())
                                .arg((StandIns::SIZE.width() - part.width()) / 2)
@@ -342,8 +342,14 @@ std::vector<QImage> referenceFrames(const QString& clip, const Place& place) {
     return frames;
 }
 
-/// The peak signal-to-noise ratio of `frame` painted at `corner` of `screen`, over what neither the rounded corners
-/// nor the name plate at the bottom cover.
+/// The brightness of a pixel of RGB888, by the weights of the streams' colour space.
+double brightness(const uchar* pixel) {
+    return 0.299 * pixel[0] + 0.587 * pixel[1] + 0.114 * pixel[2];
+}
+
+/// The peak signal-to-noise ratio of the brightness of `frame` painted at `corner` of `screen`, over what neither the
+/// rounded corners nor the name plate at the bottom cover. Brightness, as video is judged: the colours have a quarter
+/// of its samples, and on the clip's saturated bars where a scaler puts them would swamp all else.
 double psnr(const QImage& screen, QPoint corner, const QImage& frame) {
     constexpr int INSET = 8;
     double squares = 0;
@@ -351,11 +357,11 @@ double psnr(const QImage& screen, QPoint corner, const QImage& frame) {
     for (int y = INSET; y < frame.height() * 2 / 3; ++y) {
         const uchar* painted = screen.constScanLine(corner.y() + y) + 3 * (corner.x() + INSET);
         const uchar* wanted = frame.constScanLine(y) + 3 * INSET;
-        for (int x = 0; x < 3 * (frame.width() - 2 * INSET); ++x) {
-            const double difference = double(painted[x]) - wanted[x];
+        for (int x = 0; x < frame.width() - 2 * INSET; ++x) {
+            const double difference = brightness(painted + 3 * x) - brightness(wanted + 3 * x);
             squares += difference * difference;
         }
-        samples += 3 * (frame.width() - 2 * INSET);
+        samples += frame.width() - 2 * INSET;
     }
     return samples == 0 ? 0 : squares == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * double(samples) / squares);
 }

@@ -43,7 +43,7 @@ std::pair<QSize, QRect> FrameQueue::shapeFor(QSize naturalSize) {
 
 bool FrameQueue::showsSmaller(QSize naturalSize) {
     const QSize shown = sizeFor(naturalSize);
-    return shown.width() < naturalSize.width() && shown.height() < naturalSize.height();
+    return shown.width() * 4 <= naturalSize.width() * 3 && shown.height() * 4 <= naturalSize.height() * 3;
 }
 
 quint64 FrameQueue::push(const AVFrame& picture, quint64 serial) {
