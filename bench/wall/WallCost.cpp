@@ -428,8 +428,9 @@ WallCost measureWallCost(Lesson& lesson, const Pace& pace) {
         const Window wall = measureWindow(client, references, pace);
         for (const double referencePace : wall.referencePaces) {
             if (!keepsPace(referencePace))
-                throw BenchError(
-                    QString("ffmpeg made %1 mosaic frames for each frame of a stream").arg(referencePace).toStdString());
+                throw BenchError(QString("ffmpeg made %1 mosaic frames for each frame of a stream")
+                                     .arg(referencePace)
+                                     .toStdString());
         }
         cost.referencePace.add(wall.referencePaces[0]);
         snapshots.push_back(takeSnapshot(lesson, *client.stats, lesson.path(QString("wall-%1.png").arg(run + 1))));
