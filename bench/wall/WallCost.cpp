@@ -426,10 +426,11 @@ WallCost measureWallCost(Lesson& lesson, const Pace& pace) {
         }
         follow(references, Milliseconds(pace.warmUpMs));
         const Window wall = measureWindow(client, references, pace);
-        for (const double referencePace : wall.referencePaces) {
-            if (!keepsPace(referencePace))
-                throw BenchError(QString("ffmpeg made %1 mosaic frames for each frame of a stream")
-                                     .arg(referencePace)
+        for (size_t index = 0; index < references.size(); ++index) {
+            if (!keepsPace(wall.referencePaces[index]))
+                throw BenchError(QString("ffmpeg made %1 mosaic frames for each frame of a stream; see %2")
+                                     .arg(wall.referencePaces[index])
+                                     .arg(lesson.path(references[index]->name + ".log"))
                                      .toStdString());
         }
         cost.referencePace.add(wall.referencePaces[0]);
