@@ -87,11 +87,13 @@ QString details(Once<WallCost>& wall, Once<Latency>& latency, Once<Startup>& sta
     QString text;
     if (wall.measured())
         text +=
-            QString("wall of 45: client %1 cores, ffmpeg %2 cores; at 9 cells the client %3 cores\n"
+            QString("wall of 45: client %1 cores, ffmpeg %2 cores, with one decoding thread per stream %7 cores; at 9 "
+                    "cells the client %3 cores\n"
                     "peak memory: client %4 MiB, ffmpeg %5 MiB\n"
                     "ffmpeg's pace, mosaic frames over each stream's frames: %6\n")
                 .arg(wall().clientCores.describe(), wall().referenceCores.describe(), wall().clientCores9.describe(),
-                     wall().clientMiB.describe(), wall().referenceMiB.describe(), wall().referencePace.describe());
+                     wall().clientMiB.describe(), wall().referenceMiB.describe(), wall().referencePace.describe(),
+                     wall().leanReferenceCores.describe());
     if (latency.measured())
         text += QString("capture to paint: median %1 frame periods over %2 frames\n")
                     .arg(latency().medianFrames.describe())
@@ -157,8 +159,10 @@ int main(int argc, char** argv) {
     Once soak(inLesson(options, &measureSoakRssGrowth));
     const std::vector<Key> keys{
         {"wall_cpu_ratio", Bound::AtMost, 0.8, [&] { return wall().cpuRatio; }},
+        {"wall_cpu_ratio_lean", Bound::AtMost, 0.8, [&] { return wall().cpuRatioLean; }},
         {"wall_rss_ratio", Bound::AtMost, 0.8, [&] { return wall().rssRatio; }},
         {"wall_frames_painted", Bound::AtLeast, 0.99, [&] { return wall().framesPainted; }},
+        {"wall_picture_psnr_db", Bound::AtLeast, 38, [&] { return wall().picturePsnr; }},
         {"wall_cost_growth", Bound::AtMost, 1.1, [&] { return wall().costGrowth; }},
         {"latency_p95_frames", Bound::AtMost, 1.5, [&] { return latency().p95Frames; }},
         {"startup_ratio", Bound::AtMost, 2.5, [&] { return startup().ratio; }},

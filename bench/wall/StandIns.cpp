@@ -81,6 +81,10 @@ QStringList StandIns::streamNames() const {
     return names;
 }
 
+QString StandIns::clip(int index) const {
+    return clipOf(m_lesson, index);
+}
+
 void StandIns::makeClips() {
     // A few at a time, as the machine is shared.
     std::vector<std::unique_ptr<QProcess>> running;

@@ -24,6 +24,8 @@ public:
 
     /// The names under which they publish, by the configuration's rule.
     QStringList streamNames() const;
+    /// The clip that the stand-in publishes, an FLV file.
+    QString clip(int index) const;
     /// Puts all of them on the wall, in the wall's layout of that size.
     void seat(const QString& layout);
 

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -25,11 +26,11 @@ qint64 now() {
     return stats::nanoseconds(std::chrono::steady_clock::now());
 }
 
-/// ffmpeg playing every stream over RTMP, as the client does, and tiling and mixing them.
-std::unique_ptr<Program> startReference(Lesson& lesson, const QStringList& streams, int threads) {
+/// ffmpeg playing every stream over RTMP, as the client does, and tiling and mixing them. Its files are named `name`.
+std::unique_ptr<Program> startReference(Lesson& lesson, const QStringList& streams, int threads, const QString& name) {
     // At the verbose level ffmpeg says at its end how many frames it decoded of each input.
     QStringList arguments{"-hide_banner", "-loglevel", "level+verbose",
-                          "-nostats",     "-progress", lesson.path("reference.progress")};
+                          "-nostats",     "-progress", lesson.path(name + ".progress")};
     QString videos;
     QString sounds;
     QStringList layout;
@@ -59,22 +60,25 @@ std::unique_ptr<Program> startReference(Lesson& lesson, const QStringList& strea
                               .arg(sounds);
     arguments << "-filter_complex" << graph << "-map" << "[v]" << "-map" << "[a]" << "-f" << "null" << "-";
     return std::make_unique<Program>("ffmpeg", arguments, QProcessEnvironment::systemEnvironment(),
-                                     lesson.path("reference.log"));
+                                     lesson.path(name + ".log"));
 }
 
 /// The frames of ffmpeg's mosaic, dated when each count was first seen. ffmpeg reports them every half second, so the
 /// report is read often.
 class Mosaic {
 public:
-    explicit Mosaic(Lesson& lesson) : m_progress(lesson.path("reference.progress")) {}
+    Mosaic(Lesson& lesson, const QString& name) : m_progress(lesson.path(name + ".progress")) {}
 
-    /// Runs the event loop for that long, reading the count as it goes.
-    void follow(Milliseconds time) {
-        const qint64 end = now() + std::chrono::nanoseconds(time).count();
-        do {
-            read();
-            pause(50ms);
-        } while (now() < end);
+    void read() {
+        if (!m_progress.isOpen() && !m_progress.open(QIODevice::ReadOnly))
+            return;
+        m_partial += m_progress.readAll();
+        const qsizetype end = m_partial.lastIndexOf('\n');
+        for (const QByteArray& line : m_partial.left(end + 1).split('\n')) {
+            if (line.startsWith("frame=") && line.mid(6).toLongLong() != frames())
+                m_seen.push_back({now(), line.mid(6).toLongLong()});
+        }
+        m_partial.remove(0, end + 1);
     }
     qint64 frames() const { return m_seen.empty() ? 0 : m_seen.back().frames; }
     /// Frames per second between the counts seen last before these times.
@@ -90,17 +94,6 @@ private:
         qint64 frames = 0;
     };
 
-    void read() {
-        if (!m_progress.isOpen() && !m_progress.open(QIODevice::ReadOnly))
-            return;
-        m_partial += m_progress.readAll();
-        const qsizetype end = m_partial.lastIndexOf('\n');
-        for (const QByteArray& line : m_partial.left(end + 1).split('\n')) {
-            if (line.startsWith("frame=") && line.mid(6).toLongLong() != frames())
-                m_seen.push_back({now(), line.mid(6).toLongLong()});
-        }
-        m_partial.remove(0, end + 1);
-    }
     Count at(qint64 time) const {
         const auto after = std::ranges::upper_bound(m_seen, time, {}, &Count::time);
         return after == m_seen.begin() ? Count{} : *std::prev(after);
@@ -110,6 +103,28 @@ private:
     QByteArray m_partial;
     std::vector<Count> m_seen;
 };
+
+/// ffmpeg doing the wall's work beside the client, and the frames of its mosaic.
+struct Reference {
+    Reference(Lesson& lesson, const QStringList& streams, int threads, const QString& name)
+        : name(name), program(startReference(lesson, streams, threads, name)), mosaic(lesson, name) {}
+
+    QString name;
+    std::unique_ptr<Program> program;
+    Mosaic mosaic;
+};
+
+using References = std::vector<Reference*>;
+
+/// Runs the event loop for that long, reading the mosaics' counts as it goes.
+void follow(const References& references, Milliseconds time) {
+    const qint64 end = now() + std::chrono::nanoseconds(time).count();
+    do {
+        for (Reference* reference : references)
+            reference->mosaic.read();
+        pause(50ms);
+    } while (now() < end);
+}
 
 /// Each stream's latest counters, as the client noted them up to `time`.
 struct FrameCounts {
@@ -173,32 +188,35 @@ int streamsPainted(StatsLog& stats) {
 
 struct Window {
     double clientSeconds = 0;
-    double referenceSeconds = 0;
     double seconds = 0;
     FrameCounts before;
     FrameCounts after;
-    /// ffmpeg's mosaic frames over the frames of each stream, per second; 0 without ffmpeg.
-    double referencePace = 0;
+    /// By reference: its CPU, and its mosaic frames over the frames of each stream, per second.
+    std::vector<double> referenceSeconds;
+    std::vector<double> referencePaces;
 };
 
-Window measureWindow(RunningClient& client, const Program* reference, Mosaic& mosaic, const Pace& pace) {
+Window measureWindow(RunningClient& client, const References& references, const Pace& pace) {
     Window window;
     const qint64 start = now();
     const ProcessUse clientBefore = useOf(client.program->pid());
-    const ProcessUse referenceBefore = reference ? useOf(reference->pid()) : ProcessUse{};
-    mosaic.follow(Milliseconds(pace.windowMs));
+    std::vector<ProcessUse> referencesBefore;
+    for (const Reference* reference : references)
+        referencesBefore.push_back(useOf(reference->program->pid()));
+    follow(references, Milliseconds(pace.windowMs));
     const ProcessUse clientAfter = useOf(client.program->pid());
-    const ProcessUse referenceAfter = reference ? useOf(reference->pid()) : ProcessUse{};
+    for (size_t index = 0; index < references.size(); ++index)
+        window.referenceSeconds.push_back(useOf(references[index]->program->pid()).cpuSeconds -
+                                          referencesBefore[index].cpuSeconds);
     const qint64 end = now();
     // The counters come every half second; the ones before the window's edges are taken.
-    mosaic.follow(700ms);
+    follow(references, 700ms);
     window.seconds = double(end - start) / 1e9;
     window.clientSeconds = clientAfter.cpuSeconds - clientBefore.cpuSeconds;
-    window.referenceSeconds = referenceAfter.cpuSeconds - referenceBefore.cpuSeconds;
     window.before = framesUpTo(*client.stats, start);
     window.after = framesUpTo(*client.stats, end);
-    if (reference)
-        window.referencePace = mosaic.rate(start, end) / streamRate(*client.stats, start, end);
+    for (const Reference* reference : references)
+        window.referencePaces.push_back(reference->mosaic.rate(start, end) / streamRate(*client.stats, start, end));
     return window;
 }
 
@@ -208,14 +226,16 @@ bool keepsPace(double pace) {
     return std::abs(pace - 1) <= 0.05;
 }
 
-void awaitSteadyReference(Lesson& lesson, RunningClient& client, const Program& reference, Mosaic& mosaic) {
+void awaitSteadyReference(Lesson& lesson, RunningClient& client, Reference& steadied, const References& all) {
     constexpr qint64 STRETCH_NS = 4'000'000'000;
+    const Program& reference = *steadied.program;
+    const Mosaic& mosaic = steadied.mosaic;
     const auto failure = [&](const char* what) {
-        return BenchError(what + ("; see " + lesson.path("reference.log").toStdString()));
+        return BenchError(what + ("; see " + lesson.path(steadied.name + ".log").toStdString()));
     };
     if (!waitFor(
             [&] {
-                mosaic.follow(50ms);
+                follow(all, 50ms);
                 return mosaic.frames() > 0 || !reference.isRunning();
             },
             120s) ||
@@ -223,7 +243,7 @@ void awaitSteadyReference(Lesson& lesson, RunningClient& client, const Program& 
         throw failure("ffmpeg made no mosaic");
     const qint64 started = now();
     for (;;) {
-        mosaic.follow(500ms);
+        follow(all, 500ms);
         const qint64 time = now();
         if (!reference.isRunning())
             throw failure("ffmpeg stopped");
@@ -238,9 +258,9 @@ void awaitSteadyReference(Lesson& lesson, RunningClient& client, const Program& 
 /// Reads ffmpeg's account, as it ends, of the frames that it decoded of each input. Every stream must have been
 /// decoded whole: one that the server dropped, or whose video it thinned for a slow reader, would make the reference
 /// cheaper than the work it stands for.
-void checkReferenceDecodedAll(Lesson& lesson, Program& reference, int streams) {
-    reference.stop();
-    QFile log(lesson.path("reference.log"));
+void checkReferenceDecodedAll(Lesson& lesson, Reference& reference, int streams) {
+    reference.program->stop();
+    QFile log(lesson.path(reference.name + ".log"));
     if (!log.open(QIODevice::ReadOnly))
         throw BenchError("ffmpeg left no log");
     static const QRegularExpression decoded(R"(Input stream #(\d+):\d+ \(video\): .*; (\d+) frames decoded)");
@@ -263,6 +283,117 @@ void checkReferenceDecodedAll(Lesson& lesson, Program& reference, int streams) {
                              .toStdString());
 }
 
+/// Where the client paints a stream's frames, in pixels of its window, and the size it scaled them to before it cut
+/// them to that area.
+struct Place {
+    QRect area;
+    QSize scaled;
+
+    bool operator==(const Place&) const = default;
+};
+
+/// A picture of the display while the wall is shown, and where each stream was painted then.
+struct Snapshot {
+    QString file;
+    QHash<QString, Place> places;
+};
+
+Snapshot takeSnapshot(Lesson& lesson, StatsLog& stats, const QString& file) {
+    Snapshot snapshot{.file = file};
+    lesson.savePicture(file);
+    const qint64 time = now();
+    for (const StatsLog::Line& line : stats.lines()) {
+        if (line.time > time || line.event != "frame-area" || line.values.size() < 7)
+            continue;
+        const auto number = [&](int index) { return line.values[index].toInt(); };
+        snapshot.places.insert(line.values[0],
+                               {QRect(number(1), number(2), number(3), number(4)), QSize(number(5), number(6))});
+    }
+    return snapshot;
+}
+
+/// Every frame of a clip, decoded in full and scaled to the place as the client would, only as well as ffmpeg can: the
+/// part of the picture that the place shows, scaled to its size by averaging areas, each pixel with colours of its own.
+std::vector<QImage> referenceFrames(const QString& clip, const Place& place) {
+    const QSize size = place.area.size();
+    const QSize part(StandIns::SIZE.width() * size.width() / place.scaled.width(),
+                     StandIns::SIZE.height() * size.height() / place.scaled.height());
+    const QString filter = QString("crop=%1:%2:%3:%4,scale=%5:%6:flags=area+accurate_rnd+full_chroma_int")
+                               .arg(part.width())
+                               .arg(part.height())
+                               .arg((StandIns::SIZE.width() - part.width()) / 2)
+                               .arg((StandIns::SIZE.height() - part.height()) / 2)
+                               .arg(size.width())
+                               .arg(size.height());
+    QProcess decode;
+    decode.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-i", clip, "-an", "-vf", filter, "-f", "rawvideo",
+                            "-pix_fmt", "rgb24", "-"});
+    if (!decode.waitForFinished(60'000) || decode.exitCode() != 0)
+        throw BenchError("ffmpeg could not decode " + clip.toStdString());
+    const QByteArray pixels = decode.readAllStandardOutput();
+    const qsizetype frameBytes = qsizetype(size.width()) * size.height() * 3;
+    std::vector<QImage> frames;
+    for (qsizetype offset = 0; offset + frameBytes <= pixels.size(); offset += frameBytes)
+        frames.push_back(QImage(reinterpret_cast<const uchar*>(pixels.constData() + offset), size.width(),
+                                size.height(), size.width() * 3, QImage::Format_RGB888)
+                             .copy());
+    if (frames.empty())
+        throw BenchError("ffmpeg decoded nothing of " + clip.toStdString());
+    return frames;
+}
+
+/// The brightness of a pixel of RGB888, by the weights of the streams' colour space.
+double brightness(const uchar* pixel) {
+    return 0.299 * pixel[0] + 0.587 * pixel[1] + 0.114 * pixel[2];
+}
+
+/// The peak signal-to-noise ratio of the brightness of `frame` painted at `corner` of `screen`, over what neither the
+/// rounded corners nor the name plate at the bottom cover. Brightness, as video is judged: the colours have a quarter
+/// of its samples, and on the clip's saturated bars where a scaler puts them would swamp all else.
+double psnr(const QImage& screen, QPoint corner, const QImage& frame) {
+    constexpr int INSET = 8;
+    double squares = 0;
+    qint64 samples = 0;
+    for (int y = INSET; y < frame.height() * 2 / 3; ++y) {
+        const uchar* painted = screen.constScanLine(corner.y() + y) + 3 * (corner.x() + INSET);
+        const uchar* wanted = frame.constScanLine(y) + 3 * INSET;
+        for (int x = 0; x < frame.width() - 2 * INSET; ++x) {
+            const double difference = brightness(painted + 3 * x) - brightness(wanted + 3 * x);
+            squares += difference * difference;
+        }
+        samples += frame.width() - 2 * INSET;
+    }
+    return samples == 0 ? 0 : squares == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * double(samples) / squares);
+}
+
+/// The median over the cells of how closely each matches the frame of its clip that it shows.
+double picturePsnr(const Snapshot& snapshot, const StandIns& standIns,
+                   QHash<QString, std::pair<Place, std::vector<QImage>>>& decoded) {
+    const QImage screen = QImage(snapshot.file).convertToFormat(QImage::Format_RGB888);
+    if (screen.isNull())
+        throw BenchError("no picture of the wall in " + snapshot.file.toStdString());
+    const QStringList names = standIns.streamNames();
+    std::vector<double> cells;
+    for (int index = 0; index < names.size(); ++index) {
+        const auto place = snapshot.places.find(names[index]);
+        if (place == snapshot.places.end() || place->area.width() <= 16 || place->area.height() <= 24 ||
+            !screen.rect().contains(place->area))
+            continue;
+        auto& [decodedPlace, frames] = decoded[names[index]];
+        if (frames.empty() || decodedPlace != *place)
+            decoded[names[index]] = {*place, referenceFrames(standIns.clip(index), *place)};
+        // The clip loops, so the cell shows one of its frames; which one, the best match tells.
+        double best = 0;
+        for (const QImage& frame : decoded[names[index]].second)
+            best = std::max(best, psnr(screen, place->area.topLeft(), frame));
+        cells.push_back(best);
+    }
+    if (qsizetype(cells.size()) < names.size() / 2)
+        throw BenchError(QString("the client told where %1 cells are painted").arg(cells.size()).toStdString());
+    std::ranges::nth_element(cells, cells.begin() + ptrdiff_t(cells.size() / 2));
+    return cells[cells.size() / 2];
+}
+
 void waitForWall(RunningClient& client, int cells) {
     if (!waitFor([&] { return streamsPainted(*client.stats) >= cells || !client.program->isRunning(); }, 60s) ||
         !client.program->isRunning())
@@ -278,47 +409,60 @@ WallCost measureWallCost(Lesson& lesson, const Pace& pace) {
     lesson.logIn(client, {0, 0});
     waitForWall(client, WALL);
 
-    const std::unique_ptr<Program> reference = startReference(lesson, standIns.streamNames(), pace.referenceThreads);
-    Mosaic mosaic(lesson);
-    awaitSteadyReference(lesson, client, *reference, mosaic);
+    // Both references run in the same windows: ffmpeg as it chooses to decode, and with one decoding thread per
+    // stream, as the client decodes.
+    Reference reference(lesson, standIns.streamNames(), pace.referenceThreads, "reference");
+    Reference lean(lesson, standIns.streamNames(), 1, "reference-lean");
+    const References references{&reference, &lean};
+    awaitSteadyReference(lesson, client, reference, references);
+    awaitSteadyReference(lesson, client, lean, references);
 
     WallCost cost;
+    std::vector<Snapshot> snapshots;
     for (int run = 0; run < pace.repeats; ++run) {
         if (run > 0) {
             standIns.seat(QString::number(WALL));
             waitForWall(client, WALL);
         }
-        mosaic.follow(Milliseconds(pace.warmUpMs));
-        const Window wall = measureWindow(client, reference.get(), mosaic, pace);
-        if (!keepsPace(wall.referencePace))
-            throw BenchError(QString("ffmpeg made %1 mosaic frames for each frame of a stream")
-                                 .arg(wall.referencePace)
-                                 .toStdString());
-        cost.referencePace.add(wall.referencePace);
-        if (run == 0)
-            lesson.savePicture(lesson.path("wall.png"));
+        follow(references, Milliseconds(pace.warmUpMs));
+        const Window wall = measureWindow(client, references, pace);
+        for (size_t index = 0; index < references.size(); ++index) {
+            if (!keepsPace(wall.referencePaces[index]))
+                throw BenchError(QString("ffmpeg made %1 mosaic frames for each frame of a stream; see %2")
+                                     .arg(wall.referencePaces[index])
+                                     .arg(lesson.path(references[index]->name + ".log"))
+                                     .toStdString());
+        }
+        cost.referencePace.add(wall.referencePaces[0]);
+        snapshots.push_back(takeSnapshot(lesson, *client.stats, lesson.path(QString("wall-%1.png").arg(run + 1))));
         cost.clientCores.add(wall.clientSeconds / wall.seconds);
-        cost.referenceCores.add(wall.referenceSeconds / wall.seconds);
-        cost.cpuRatio.add(wall.clientSeconds / wall.referenceSeconds);
+        cost.referenceCores.add(wall.referenceSeconds[0] / wall.seconds);
+        cost.leanReferenceCores.add(wall.referenceSeconds[1] / wall.seconds);
+        cost.cpuRatio.add(wall.clientSeconds / wall.referenceSeconds[0]);
+        cost.cpuRatioLean.add(wall.clientSeconds / wall.referenceSeconds[1]);
         const qint64 received = wall.after.received - wall.before.received;
         const qint64 painted = wall.after.painted - wall.before.painted;
         if (received <= 0)
             throw BenchError("the client received no frames");
         cost.framesPainted.add(std::min(1.0, double(painted) / double(received)));
         const ProcessUse clientUse = useOf(client.program->pid());
-        const ProcessUse referenceUse = useOf(reference->pid());
+        const ProcessUse referenceUse = useOf(reference.program->pid());
         cost.clientMiB.add(double(clientUse.peakKiB) / 1024);
         cost.referenceMiB.add(double(referenceUse.peakKiB) / 1024);
         cost.rssRatio.add(double(clientUse.peakKiB) / double(referenceUse.peakKiB));
 
         standIns.seat(QString::number(SMALL_WALL));
-        mosaic.follow(Milliseconds(pace.warmUpMs));
-        const Window small = measureWindow(client, nullptr, mosaic, pace);
+        follow(references, Milliseconds(pace.warmUpMs));
+        const Window small = measureWindow(client, references, pace);
         cost.clientCores9.add(small.clientSeconds / small.seconds);
         cost.costGrowth.add((wall.clientSeconds / wall.seconds / WALL) /
                             (small.clientSeconds / small.seconds / SMALL_WALL));
     }
-    checkReferenceDecodedAll(lesson, *reference, WALL);
+    checkReferenceDecodedAll(lesson, reference, WALL);
+    checkReferenceDecodedAll(lesson, lean, WALL);
+    QHash<QString, std::pair<Place, std::vector<QImage>>> decoded;
+    for (const Snapshot& snapshot : snapshots)
+        cost.picturePsnr.add(picturePsnr(snapshot, standIns, decoded));
     return cost;
 }
 

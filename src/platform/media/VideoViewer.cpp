@@ -3,6 +3,7 @@
 #include "platform/media/picture/FrameQueue.h"
 #include "platform/media/picture/PictureFeed.h"
 #include "platform/media/picture/Presenter.h"
+#include "platform/system/Stats.h"
 
 #include <utility>
 
@@ -61,6 +62,22 @@ QImage VideoViewer::frame() {
     if (m_source)
         m_source->feed()->noteShown(m_frameSerial, m_frameTimestamp);
     return m_frame;
+}
+
+void VideoViewer::notePainted(QRect area) {
+    if (!stats::isOn() || !m_source)
+        return;
+    const QSize scaled = media::FrameQueue::scaledSize(m_naturalSize, m_size, m_mode);
+    if (std::exchange(m_notedPlace, {area, scaled}) == std::pair(area, scaled))
+        return;
+    stats::note("frame-area", QString("%1 %2 %3 %4 %5 %6 %7")
+                                  .arg(m_source->feed()->label())
+                                  .arg(area.x())
+                                  .arg(area.y())
+                                  .arg(area.width())
+                                  .arg(area.height())
+                                  .arg(scaled.width())
+                                  .arg(scaled.height()));
 }
 
 bool VideoViewer::advance() {

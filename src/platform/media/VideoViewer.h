@@ -5,8 +5,10 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 #include <memory>
+#include <utility>
 
 namespace parlobox {
 
@@ -39,6 +41,9 @@ public:
     bool hasFrame() const { return !m_frame.isNull(); }
     /// The size of frame() before scaling.
     QSize naturalSize() const { return m_naturalSize; }
+    /// Tells where frame() is painted, in device pixels of the window, for what is reported of the pictures: each new
+    /// place is noted with the size that the frame was scaled to before it was cut.
+    void notePainted(QRect area);
 
 signals:
     /// Connect it to QWidget::update. All viewers of an engine signal together, so one repaint serves a whole wall.
@@ -59,6 +64,7 @@ private:
     QSize m_bounds;
     QImage m_frame;
     QSize m_naturalSize;
+    std::pair<QRect, QSize> m_notedPlace;
     quint64 m_frameSerial = 0;
     qint64 m_frameTimestamp = 0;
 };

@@ -90,6 +90,7 @@ void StreamSurface::paintFrame(QPainter& painter, const QImage& frame) {
     painter.scale(1 / scale, 1 / scale);
     painter.drawImage(area.topLeft(), frame);
     painter.restore();
+    m_view->picture().notePainted(area.translated(mapTo(window(), QPoint()) * scale));
 }
 
 void StreamSurface::paintCorners(QPainter& painter) {

@@ -11,7 +11,7 @@ namespace {
 
 const QSize NATURAL(320, 240);
 
-TEST(PictureDetail, OnlyAPictureShownSmallerInBothDirectionsCountsAsSmaller) {
+TEST(PictureDetail, OnlyAPictureShownWellBelowItsSizeInBothDirectionsCountsAsSmaller) {
     const struct {
         QSize shown;
         Qt::AspectRatioMode mode;
@@ -19,6 +19,8 @@ TEST(PictureDetail, OnlyAPictureShownSmallerInBothDirectionsCountsAsSmaller) {
     } cases[] = {
         {{}, Qt::KeepAspectRatio, false},                    // no size yet: shown as it is
         {{128, 85}, Qt::KeepAspectRatio, true},              // a cell of a wall of 45
+        {{240, 180}, Qt::KeepAspectRatio, true},             // three quarters
+        {{300, 225}, Qt::KeepAspectRatio, false},            // a little smaller, where blocks still show
         {{320, 240}, Qt::KeepAspectRatio, false},            // as it is
         {{640, 480}, Qt::KeepAspectRatio, false},            // enlarged
         {{160, 480}, Qt::KeepAspectRatio, true},             // fitted into a tall cell
@@ -49,6 +51,14 @@ TEST(PictureDetail, TheDecoderMaySpareDetailOnlyWhileEveryViewerShowsItSmallAndN
     small->setSize({128, 85}, Qt::KeepAspectRatio);
     feed.addQueue(small);
     feed.take(RawPicture(makePicture(NATURAL, AV_PIX_FMT_YUV420P)), now());
+    EXPECT_FALSE(feed.wantsFullDetail());
+
+    // The cell grows to the stream's size and beyond, as when it is enlarged, and shrinks back.
+    for (const QSize grown : {NATURAL, NATURAL * 2}) {
+        small->setSize(grown, Qt::KeepAspectRatioByExpanding, grown);
+        EXPECT_TRUE(feed.wantsFullDetail()) << grown.width();
+    }
+    small->setSize({128, 85}, Qt::KeepAspectRatio);
     EXPECT_FALSE(feed.wantsFullDetail());
 
     // A second viewer at full size needs the whole picture.

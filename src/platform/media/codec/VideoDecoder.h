@@ -10,7 +10,7 @@ public:
     /// `header` is the latest codec header tag before `body`, if any. Null if the tag yields no picture. The picture's
     /// `pts` is the time stamp of the tag it came from.
     RawPicture decode(const QByteArray& body, const QByteArray& header, qint64 timestamp = AV_NOPTS_VALUE);
-    /// For pictures shown smaller than they are: the deblocking filter, a good part of the work, is left out. Its
+    /// For pictures shown well below their size: the deblocking filter, a good part of the work, is left out. Its
     /// blocks are too small to see there; shown at full size again, the picture is whole from the next key frame.
     void setSparesDetail(bool spares) { m_sparesDetail = spares; }
 

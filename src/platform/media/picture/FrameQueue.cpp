@@ -19,9 +19,13 @@ void FrameQueue::setSize(QSize size, Qt::AspectRatioMode mode, QSize bounds) {
     m_bounds = bounds;
 }
 
+QSize FrameQueue::scaledSize(QSize naturalSize, QSize size, Qt::AspectRatioMode mode) {
+    return size.isEmpty() ? naturalSize : naturalSize.scaled(size, mode).expandedTo({1, 1}).boundedTo(MAX_SIZE);
+}
+
 QSize FrameQueue::sizeFor(QSize naturalSize) {
     const std::lock_guard lock(m_mutex);
-    return m_size.isEmpty() ? naturalSize : naturalSize.scaled(m_size, m_mode).expandedTo({1, 1}).boundedTo(MAX_SIZE);
+    return scaledSize(naturalSize, m_size, m_mode);
 }
 
 std::pair<QSize, QRect> FrameQueue::shapeFor(QSize naturalSize) {
@@ -39,7 +43,7 @@ std::pair<QSize, QRect> FrameQueue::shapeFor(QSize naturalSize) {
 
 bool FrameQueue::showsSmaller(QSize naturalSize) {
     const QSize shown = sizeFor(naturalSize);
-    return shown.width() < naturalSize.width() && shown.height() < naturalSize.height();
+    return shown.width() * 4 <= naturalSize.width() * 3 && shown.height() * 4 <= naturalSize.height() * 3;
 }
 
 quint64 FrameQueue::push(const AVFrame& picture, quint64 serial) {

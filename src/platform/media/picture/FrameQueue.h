@@ -32,8 +32,11 @@ public:
     /// had to make room, or 0. One thread at a time.
     quint64 push(const AVFrame& picture, quint64 serial);
     std::optional<Frame> pop();
-    /// Whether a picture of `naturalSize` is shown smaller than it is, in both directions.
+    /// Whether a picture of `naturalSize` is shown well below its size, at most three quarters of it in both
+    /// directions: only there are the blocks that a decoder may leave unsmoothed too small to see.
     bool showsSmaller(QSize naturalSize);
+    /// The size that a picture of `naturalSize` is scaled to for `size` by `mode`, before it is cut to any bounds.
+    static QSize scaledSize(QSize naturalSize, QSize size, Qt::AspectRatioMode mode);
 
 private:
     /// The size that a frame is scaled to, before it is cut to the bounds.

@@ -36,6 +36,7 @@ public:
     void noteShown(quint64 serial, qint64 timestamp);
     /// Names the source in what is reported of its pictures.
     void setLabel(const QString& label) { m_label = label; }
+    const QString& label() const { return m_label; }
     qint64 framesShown() const { return m_shown; }
     qint64 framesDropped() const { return m_dropped; }
 
