@@ -4,11 +4,11 @@
 #include "platform/rtmfp/Certificate.h"
 #include "platform/rtmfp/PacketCipher.h"
 #include "platform/rtmfp/StartupChunks.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/LossyRelay.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/Testing.h"
 
-#include <QLoggingCategory>
 #include <QNetworkDatagram>
 #include <QScopeGuard>
 #include <QUdpSocket>
@@ -92,26 +92,6 @@ struct Forger {
     QUdpSocket socket;
     qint64 sent = 0;
     qint64 received = 0;
-};
-
-/// Collects the lines of the log.
-struct LogLines {
-    LogLines()
-        : previous(qInstallMessageHandler(
-              [](QtMsgType, const QMessageLogContext&, const QString& line) { text() += line + '\n'; })) {
-        text().clear();
-        QLoggingCategory::setFilterRules("parlobox.*=true");
-    }
-    ~LogLines() {
-        qInstallMessageHandler(previous);
-        QLoggingCategory::setFilterRules({});
-    }
-    static QString& text() {
-        static QString lines;
-        return lines;
-    }
-
-    QtMessageHandler previous;
 };
 
 class PeerToPeer : public testing::Test {
