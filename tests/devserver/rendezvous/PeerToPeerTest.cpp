@@ -305,6 +305,48 @@ TEST_F(PeerToPeer, OnlyThePeersThatTheRuleAdmitsAreServedAndOnlyWhileItDoes) {
     EXPECT_EQ(member.video.size(), framesAtTheEnd);
 }
 
+TEST_F(PeerToPeer, StrangersWhoKeepAskingCannotTakeTheWaitOfAMemberWhoseRequestOvertakesHisJoin) {
+    Client& ann = join("ann", service.port());
+    Client& carol = join("carol", service.port());
+    std::vector<Client*> strangers;
+    for (int i = 0; i < 9; ++i)
+        strangers.push_back(&join(QString("eve%1").arg(i), service.port()));
+    QStringList admitted;
+    QStringList asked;
+    ann.connection.setPeerAdmission([&](const QString& peerID) {
+        asked << peerID;
+        return admitted.contains(peerID);
+    });
+    const QString annID = ann.connection.nearID();
+    // More waits than there ever were places for, and one stranger who asks twice as often as a client would.
+    std::list<Viewer> waiting;
+    for (Client* stranger : strangers)
+        for (int i = 0; i < (stranger == strangers.front() ? 8 : 4); ++i)
+            waiting.emplace_back(*stranger, annID, "ann");
+    const auto refusals = [&] {
+        return std::ranges::count_if(strangers, [](Client* one) { return one->statuses.count(status::PEER_CONNECT_FAILED); });
+    };
+    startCameras();
+    const auto refusedOfTheFirst = [&] { return strangers.front()->statuses.count(status::PEER_CONNECT_FAILED); };
+    ASSERT_TRUE(runUntil([&] { return asked.size() >= 40 && refusedOfTheFirst() >= 4; }));
+    EXPECT_EQ(refusedOfTheFirst(), 4);
+    EXPECT_EQ(refusals(), 1);
+
+    const QString carolID = carol.connection.nearID();
+    Viewer member(carol, annID, "ann");
+    ASSERT_TRUE(runUntil([&] { return asked.contains(carolID); }));
+    ASSERT_EQ(refusals(), 1) << "the strangers' waits ended too soon to be in the way";
+    admitted << carolID;
+    ann.connection.reviewPeers();
+    EXPECT_TRUE(runUntil([&] { return member.video.size() > KEY_INTERVAL; }));
+    EXPECT_THAT(carol.statuses, Not(Contains(status::PEER_CONNECT_FAILED)));
+
+    // The strangers are refused once they have waited, and were served nothing.
+    EXPECT_TRUE(runUntil([&] { return refusals() == 9; }));
+    for (const Viewer& viewer : waiting)
+        EXPECT_THAT(viewer.video, testing::IsEmpty());
+}
+
 TEST_F(PeerToPeer, ForgedHellosGetFewAnswersWhileRealClientsStillMeetAtOnce) {
     Client& ann = join("ann", service.port());
     Client& bob = join("bob", service.port());
