@@ -122,7 +122,8 @@ void DirectStreams::admitWaiting() {
     while (TransportPtr link = m_transport.takePeer()) {
         const QString peerID = link->farID();
         const bool isAdmitted = admits(peerID);
-        if (isAdmitted && std::size_t(std::ranges::count(m_subscribers, true, &Subscriber::isAdmitted)) >= MAX_SUBSCRIBERS)
+        if (isAdmitted &&
+            std::size_t(std::ranges::count(m_subscribers, true, &Subscriber::isAdmitted)) >= MAX_SUBSCRIBERS)
             continue;
         const auto waits = std::ranges::count_if(
             m_subscribers, [&](const Subscriber& other) { return !other.isAdmitted && other.peerID == peerID; });

@@ -308,10 +308,10 @@ TEST_F(RoomState, AMessageAboutAUserWithTwoRowsChangesTheFirstRowAlone) {
          {{"roomAdmin", 1}}},
     };
     for (const Case& entry : cases) {
-        classroom.inject("loadRoomDataEvent", {{"room", room()},
-                                               {"roomUserList", List{record(host), record(ann),
-                                                                     user(bob.id(), "a", entry.rowFields),
-                                                                     user(bob.id(), "b", entry.rowFields)}}});
+        classroom.inject("loadRoomDataEvent",
+                         {{"room", room()},
+                          {"roomUserList", List{record(host), record(ann), user(bob.id(), "a", entry.rowFields),
+                                                user(bob.id(), "b", entry.rowFields)}}});
         classroom.inject(entry.type, entry.fields);
 
         int changed = 0;

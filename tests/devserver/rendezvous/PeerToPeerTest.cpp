@@ -324,7 +324,8 @@ TEST_F(PeerToPeer, StrangersWhoKeepAskingCannotTakeTheWaitOfAMemberWhoseRequestO
         for (int i = 0; i < (stranger == strangers.front() ? 8 : 4); ++i)
             waiting.emplace_back(*stranger, annID, "ann");
     const auto refusals = [&] {
-        return std::ranges::count_if(strangers, [](Client* one) { return one->statuses.count(status::PEER_CONNECT_FAILED); });
+        return std::ranges::count_if(strangers,
+                                     [](Client* one) { return one->statuses.count(status::PEER_CONNECT_FAILED); });
     };
     startCameras();
     const auto refusedOfTheFirst = [&] { return strangers.front()->statuses.count(status::PEER_CONNECT_FAILED); };
