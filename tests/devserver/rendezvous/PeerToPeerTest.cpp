@@ -323,27 +323,27 @@ TEST_F(PeerToPeer, StrangersWhoKeepAskingCannotTakeTheWaitOfAMemberWhoseRequestO
     for (Client* stranger : strangers)
         for (int i = 0; i < (stranger == strangers.front() ? 8 : 4); ++i)
             waiting.emplace_back(*stranger, annID, "ann");
-    const auto refusals = [&] {
+    const auto refusedStrangers = [&] {
         return std::ranges::count_if(strangers,
-                                     [](Client* one) { return one->statuses.count(status::PEER_CONNECT_FAILED); });
+                                     [](Client* one) { return one->statuses.contains(status::PEER_CONNECT_FAILED); });
     };
     startCameras();
     const auto refusedOfTheFirst = [&] { return strangers.front()->statuses.count(status::PEER_CONNECT_FAILED); };
     ASSERT_TRUE(runUntil([&] { return asked.size() >= 40 && refusedOfTheFirst() >= 4; }));
     EXPECT_EQ(refusedOfTheFirst(), 4);
-    EXPECT_EQ(refusals(), 1);
+    EXPECT_EQ(refusedStrangers(), 1);
 
     const QString carolID = carol.connection.nearID();
     Viewer member(carol, annID, "ann");
     ASSERT_TRUE(runUntil([&] { return asked.contains(carolID); }));
-    ASSERT_EQ(refusals(), 1) << "the strangers' waits ended too soon to be in the way";
+    ASSERT_EQ(refusedStrangers(), 1) << "the strangers' waits ended too soon to be in the way";
     admitted << carolID;
     ann.connection.reviewPeers();
     EXPECT_TRUE(runUntil([&] { return member.video.size() > KEY_INTERVAL; }));
     EXPECT_THAT(carol.statuses, Not(Contains(status::PEER_CONNECT_FAILED)));
 
     // The strangers are refused once they have waited, and were served nothing.
-    EXPECT_TRUE(runUntil([&] { return refusals() == 9; }));
+    EXPECT_TRUE(runUntil([&] { return refusedStrangers() == 9; }));
     for (const Viewer& viewer : waiting)
         EXPECT_THAT(viewer.video, testing::IsEmpty());
 }
