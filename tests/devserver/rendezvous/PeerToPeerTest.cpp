@@ -309,6 +309,7 @@ TEST_F(PeerToPeer, StrangersWhoKeepAskingCannotTakeTheWaitOfAMemberWhoseRequestO
     Client& ann = join("ann", service.port());
     Client& carol = join("carol", service.port());
     std::vector<Client*> strangers;
+    strangers.reserve(9);
     for (int i = 0; i < 9; ++i)
         strangers.push_back(&join(QString("eve%1").arg(i), service.port()));
     QStringList admitted;

@@ -13,6 +13,7 @@
 #include "tests/support/media/Listener.h"
 #include "ui/streams/VideoSurface.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace parlobox {
