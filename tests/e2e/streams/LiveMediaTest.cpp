@@ -320,13 +320,17 @@ TEST_F(DirectVideoAndAChatHop, AMemberWhoComesBackGoesOnWatching) {
     EXPECT_FALSE(LogLines::snapshot().contains(refusal)) << LogLines::snapshot().toStdString();
 
     // His chat falls silent, and his client connects again before the server has noticed: the server resumes him.
-    const QString clientID = classroom.server.room("202").userRecord(bob.id())["clientID"].toString();
+    devserver::Room& room = classroom.server.room("202");
+    const QString clientID = room.userRecord(bob.id())["clientID"].toString();
+    // A mark that only a resumed member keeps: a new one would be labelled afresh.
+    room.member(bob.id())->user.set("netType", "LAN-resumed");
     LogLines::clear();
     chat.stall();
     ASSERT_TRUE(passUntil([&] { return !bob.model().connections.chatConnectOK(); }));
     ASSERT_TRUE(passUntil([&] { return bob.model().connections.chatConnectOK() && bob.state() == STATE_VIEW_ROOM; }));
-    ASSERT_NE(classroom.server.room("202").userRecord(bob.id())["clientID"].toString(), clientID);
-    ASSERT_EQ(classroom.server.room("202").members().size(), 2u);
+    ASSERT_NE(room.userRecord(bob.id())["clientID"].toString(), clientID);
+    ASSERT_EQ(room.userRecord(bob.id())["netType"], "LAN-resumed");
+    ASSERT_EQ(room.members().size(), 2u);
     EXPECT_TRUE(sees(bob, ann));
     EXPECT_TRUE(sees(ann, bob));
     EXPECT_FALSE(LogLines::snapshot().contains(refusal)) << LogLines::snapshot().toStdString();
