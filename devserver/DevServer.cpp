@@ -48,6 +48,11 @@ void setKey(QDomDocument& config, const QString& key, const QString& text) {
 } // namespace
 
 DevServer::DevServer(Clock& clock, const Options& options) : m_service(clock), m_media(clock), m_rendezvous(clock) {
+    m_service.webConfigValue = [this](const QString& key) {
+        QDomDocument config;
+        config.setContent(webConfig());
+        return config.documentElement().firstChildElement(key).text();
+    };
     m_error = start(options);
 }
 

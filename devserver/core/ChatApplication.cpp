@@ -24,7 +24,10 @@ bool isSameLogin(const Member& member, const Value& claimed) {
     return !code.isEmpty() && member.user["uniqueCode"] == code;
 }
 
-std::optional<QString> entryRefusal(Room& room, const Object& user) {
+std::optional<QString> entryRefusal(Room& room, const Object& user, const QDateTime& now) {
+    // As a kicked client locks itself: against a user, also a manager, and not against the host or an administrator.
+    if (user["userType"] == "isUser" && room.keepsOut(user["id"].toString(), now))
+        return "error_user_kicked";
     // Someone has to be able to come in and unlock; and a member who reconnects has a seat already.
     if (rightOf(user) >= Right::Manager || room.member(user["id"].toString()))
         return std::nullopt;
@@ -94,7 +97,7 @@ std::optional<QString> ChatApplication::refusal(Peer& peer, const List& args) {
     if (!account)
         return "error_user_password";
     Room* room = roomOf(peer);
-    return room ? entryRefusal(*room, room->userFor(*account)) : "error_room_unknown";
+    return room ? entryRefusal(*room, room->userFor(*account), m_service.clock.now()) : "error_room_unknown";
 }
 
 void ChatApplication::onConnect(Peer& peer, const List& args) {

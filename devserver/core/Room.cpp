@@ -74,6 +74,20 @@ void Room::rememberRights(const Member& member) {
     m_rights[member.user["account"].toString()] = rightsOf(member);
 }
 
+void Room::keepOut(const QString& userID, const QDateTime& until) {
+    m_keptOut.insert(userID, until);
+}
+
+bool Room::keepsOut(const QString& userID, const QDateTime& now) {
+    const auto found = m_keptOut.find(userID);
+    if (found == m_keptOut.end())
+        return false;
+    if (now < *found)
+        return true;
+    m_keptOut.erase(found);
+    return false;
+}
+
 void Room::broadcast(const Object& message) const {
     for (const Member& member : m_members)
         member.send(message);

@@ -3,14 +3,13 @@
 #include "devserver/core/Member.h"
 #include "devserver/media/SharedObjects.h"
 
+#include <QDateTime>
 #include <QHash>
 
 #include <list>
 #include <map>
 #include <memory>
 #include <typeindex>
-
-class QDateTime;
 
 namespace parlobox::devserver {
 
@@ -50,6 +49,9 @@ public:
     void rememberRights(const Member& member);
     /// For an account that is gone.
     void forgetRights(const QString& account) { m_rights.remove(account); }
+    /// Keeps a kicked user out of this room until `until`.
+    void keepOut(const QString& userID, const QDateTime& until);
+    bool keepsOut(const QString& userID, const QDateTime& now);
 
     /// To every member, the sender included.
     void broadcast(const Object& message) const;
@@ -67,6 +69,8 @@ private:
     std::list<Member> m_members;
     /// By account.
     QHash<QString, Value> m_rights;
+    /// By user id: the end of each kick's lock that may still hold.
+    QHash<QString, QDateTime> m_keptOut;
     std::map<std::type_index, std::shared_ptr<void>> m_states;
 };
 

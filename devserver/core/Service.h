@@ -12,6 +12,8 @@
 #include "devserver/http/HttpServer.h"
 #include "platform/system/Clock.h"
 
+#include <functional>
+
 namespace parlobox::devserver {
 
 /// What the features of the server share. When they are made, the seed is loaded and the ports are known.
@@ -32,6 +34,8 @@ struct Service {
     QString dataDir;
 
     Settings settings;
+    /// A key of the webConfig.xml that clients are served, so that the server keeps to what they are told.
+    std::function<QString(const QString& key)> webConfigValue = [](const QString&) { return QString(); };
     Journal journal;
     Accounts accounts;
     Rooms rooms;

@@ -30,13 +30,18 @@ void dissolve(ChatApplication& chat, RoomMessage& message) {
         chat.putOut(message.room, *leaver);
 }
 
-void kick(ChatApplication& chat, RoomMessage& message) {
+/// The kicked client locks itself for `kickTime` minutes, and another client, or one that ignores its lock, is kept
+/// out here for as long.
+void kick(Service& service, RoomMessage& message) {
     Member* target = message.target();
     if (!target || target->right() >= message.right())
         return;
     message.body.set("userID", target->id());
     message.broadcast();
-    chat.putOut(message.room, *target, "killUser");
+    const double minutes = Value(service.webConfigValue("kickTime")).toNumber();
+    if (minutes > 0)
+        message.room.keepOut(target->id(), service.clock.now().addMSecs(qint64(minutes * 60'000)));
+    service.chat.putOut(message.room, *target, "killUser");
 }
 
 void setChatRule(Room& room, const QString& rule, const QString& rival, int value) {
@@ -102,7 +107,7 @@ void addMembership(Service& service) {
     ChatApplication& chat = service.chat;
     chat.on("lockEvent", Right::Manager, lock);
     chat.on("dissolveEvent", Right::Manager, [&](RoomMessage& message) { dissolve(chat, message); });
-    chat.on("kickEvent", Right::Manager, [&](RoomMessage& message) { kick(chat, message); });
+    chat.on("kickEvent", Right::Manager, [&](RoomMessage& message) { kick(service, message); });
     chat.on("editRoomEvent", Right::Manager, announceEdit);
     chat.on("switchLineEvent", Right::Manager, switchLine);
     chat.on("updateRoomProxyEvent", Right::Server, updateProxy);

@@ -25,15 +25,12 @@ bool listedBefore(const User& a, const User& b) {
 }
 
 UserList::Row UserList::find(const QString& id) const {
-    const auto found = findAll(id);
-    return found.empty() ? nullptr : found.front();
+    const auto found = m_byId.constFind(id);
+    return found == m_byId.cend() ? nullptr : found->front();
 }
 
 std::vector<UserList::Row> UserList::findAll(const QString& id) const {
-    const auto [first, last] = m_byId.equal_range(id);
-    std::vector<Row> found(first, last);
-    std::ranges::sort(found, rowBefore);
-    return found;
+    return m_byId.value(id);
 }
 
 void UserList::reset(const Users& users) {
@@ -42,7 +39,7 @@ void UserList::reset(const Users& users) {
     std::ranges::sort(m_rows, rowBefore);
     m_byId.clear();
     for (const Row& row : m_rows)
-        m_byId.insert(row->id(), row);
+        m_byId[row->id()].push_back(row);
     endResetModel();
     count = rowCount();
 }
@@ -50,7 +47,7 @@ void UserList::reset(const Users& users) {
 void UserList::add(const User& user) {
     const int place = placeFor(user);
     beginInsertRows({}, place, place);
-    m_byId.insert(user.id(), *m_rows.insert(m_rows.begin() + place, user.copy()));
+    m_byId[user.id()].push_back(*m_rows.insert(m_rows.begin() + place, user.copy()));
     endInsertRows();
     count = rowCount();
 }
@@ -60,7 +57,10 @@ void UserList::remove(const Row& row) {
     if (index < 0)
         return;
     beginRemoveRows({}, index, index);
-    m_byId.remove(row->id(), row);
+    const auto own = m_byId.find(row->id());
+    std::erase(*own, row);
+    if (own->empty())
+        m_byId.erase(own);
     m_rows.erase(m_rows.begin() + index);
     endRemoveRows();
     count = rowCount();
@@ -76,10 +76,20 @@ void UserList::update(const QString& id, const Change& change) {
 }
 
 void UserList::updateAll(const Change& change) {
-    Users changed;
-    for (const Row& row : m_rows)
-        change(*changed.emplace_back(row->copy()));
-    reset(changed);
+    beginResetModel();
+    QHash<const User*, Row> changed;
+    for (Row& row : m_rows) {
+        const UserPtr copy = row->copy();
+        change(*copy);
+        changed.insert(row.get(), copy);
+        row = copy;
+    }
+    std::ranges::sort(m_rows, rowBefore);
+    // Each user's rows keep their ranks, as they do in update().
+    for (std::vector<Row>& own : m_byId)
+        for (Row& row : own)
+            row = changed.value(row.get());
+    endResetModel();
 }
 
 QVariant UserList::data(const QModelIndex& index, int role) const {
@@ -110,8 +120,7 @@ void UserList::replace(const Row& row, const Row& changed) {
     const int to = before > from ? before - 1 : before;
     if (to != from)
         beginMoveRows({}, from, from, {}, before);
-    m_byId.remove(row->id(), row);
-    m_byId.insert(changed->id(), changed);
+    std::ranges::replace(m_byId[row->id()], row, changed);
     m_rows.erase(m_rows.begin() + from);
     m_rows.insert(m_rows.begin() + to, changed);
     if (to != from)

@@ -3,7 +3,7 @@
 #include "client/core/User.h"
 
 #include <QAbstractListModel>
-#include <QMultiHash>
+#include <QHash>
 
 namespace parlobox {
 
@@ -20,16 +20,19 @@ public:
     using Change = std::function<void(User&)>;
 
     const std::vector<Row>& rows() const { return m_rows; }
-    /// The first row with this id, or null.
+    /// The first row of the user with this id, or null.
     Row find(const QString& id) const;
-    /// A user has one row for each connection; in list order.
+    /// A user has one row for each connection. The first is the one that find() gives: first in list order when the
+    /// rows are listed, then later ones in the order that they come, and a changed row keeps its rank, wherever the
+    /// change moves it in the list.
     std::vector<Row> findAll(const QString& id) const;
 
     void reset(const Users& users);
     void add(const User& user);
     void remove(const Row& row);
     /// Replaces the first row of this user by a changed copy, which moves to its new place. A message names a user
-    /// and not a connection, so it reaches the row that find() gives, and the others stay as they are.
+    /// and not a connection, so it reaches the row that find() gives, and the others stay as they are. A change keeps
+    /// the user's id.
     void update(const QString& id, const Change& change);
     void updateAll(const Change& change);
 
@@ -45,7 +48,8 @@ private:
     void replace(const Row& row, const Row& changed);
 
     std::vector<Row> m_rows;
-    QMultiHash<QString, Row> m_byId;
+    /// Each user's rows, first to last.
+    QHash<QString, std::vector<Row>> m_byId;
 };
 
 } // namespace parlobox

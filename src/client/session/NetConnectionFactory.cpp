@@ -80,7 +80,19 @@ void NetConnectionFactory::admitRoomMembers(NetConnection& connection) {
             return user->peerID().str().compare(peerID, Qt::CaseInsensitive) == 0;
         });
     });
-    const auto review = [&connection] { connection.reviewPeers(); };
+    // A change of the list can take several steps, as a rejoin removes the user's rows before it adds the new one:
+    // the rule is asked again once the message in hand is dealt with, so that it sees the list as that leaves it.
+    const auto review = [&connection, isDue = std::make_shared<bool>(false)] {
+        if (std::exchange(*isDue, true))
+            return;
+        QMetaObject::invokeMethod(
+            &connection,
+            [&connection, isDue] {
+                *isDue = false;
+                connection.reviewPeers();
+            },
+            Qt::QueuedConnection);
+    };
     QObject::connect(&users, &UserList::rowsInserted, &connection, review);
     QObject::connect(&users, &UserList::rowsRemoved, &connection, review);
     QObject::connect(&users, &UserList::modelReset, &connection, review);

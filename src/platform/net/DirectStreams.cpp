@@ -15,8 +15,12 @@ constexpr std::size_t MAX_SUBSCRIBERS = 256;
 /// A request can arrive before the rule's owner hears of the peer that sends it, so a subscriber whom the rule does not
 /// admit yet waits this long, unserved, before he is refused.
 constexpr Milliseconds ADMISSION_WAIT = 5s;
-constexpr std::size_t MAX_UNADMITTED = 32;
+/// Waits are bounded for each peer and not in all, since a bound in all is one that strangers could fill and so refuse
+/// a member whose request overtakes his join. A peer needs a session of his own, whose handshake is bounded, and a wait
+/// holds little: a client plays a stream once, and asks again only when it plays anew.
+constexpr std::size_t MAX_WAITS_PER_PEER = 4;
 constexpr std::size_t MAX_HELD_COMMANDS = 16;
+constexpr qsizetype MAX_HELD_BYTES = 16 << 10;
 
 /// Enough of a peer id to tell lines of the log apart, and too little to subscribe with.
 QString abbreviated(const QString& peerID) {
@@ -61,6 +65,7 @@ struct DirectStreams::Subscriber {
     bool isAdmitted = false;
     /// What a subscriber asks for before he is admitted, and the end of his wait.
     std::vector<Message> held;
+    qsizetype heldBytes = 0;
     std::unique_ptr<Timer> wait;
 };
 
@@ -115,17 +120,20 @@ void DirectStreams::review() {
 
 void DirectStreams::admitWaiting() {
     while (TransportPtr link = m_transport.takePeer()) {
-        if (m_subscribers.size() >= MAX_SUBSCRIBERS)
-            continue;
         const QString peerID = link->farID();
+        const bool isAdmitted = admits(peerID);
+        if (isAdmitted &&
+            std::size_t(std::ranges::count(m_subscribers, true, &Subscriber::isAdmitted)) >= MAX_SUBSCRIBERS)
+            continue;
+        const auto waits = std::ranges::count_if(
+            m_subscribers, [&](const Subscriber& other) { return !other.isAdmitted && other.peerID == peerID; });
         Subscriber& subscriber = m_subscribers.emplace_back(Subscriber{std::move(link), peerID});
         connect(subscriber.link.get(), &Transport::received, this,
                 [this, &subscriber](const Message& message) { take(subscriber, message); });
         connect(subscriber.link.get(), &Transport::closed, this, [this, &subscriber] { dismiss(subscriber); });
-        const auto unadmitted = std::ranges::count(m_subscribers, false, &Subscriber::isAdmitted);
-        if (admits(peerID)) {
+        if (isAdmitted) {
             admit(subscriber);
-        } else if (std::size_t(unadmitted) > MAX_UNADMITTED) {
+        } else if (std::size_t(waits) >= MAX_WAITS_PER_PEER) {
             refuse(subscriber, "is not admitted");
         } else {
             subscriber.wait = std::make_unique<Timer>(m_clock);
@@ -141,15 +149,17 @@ bool DirectStreams::admits(const QString& peerID) const {
 void DirectStreams::take(Subscriber& subscriber, const Message& message) {
     if (subscriber.isAdmitted)
         serve(subscriber, message);
-    else if (isCommand(message.type) && subscriber.held.size() >= MAX_HELD_COMMANDS)
+    else if (isCommand(message.type) && (subscriber.held.size() >= MAX_HELD_COMMANDS ||
+                                         subscriber.heldBytes + message.body.size() > MAX_HELD_BYTES))
         refuse(subscriber, "asked for too much before it was admitted");
     else if (isCommand(message.type))
-        subscriber.held.push_back(message);
+        subscriber.heldBytes += subscriber.held.emplace_back(message).body.size();
 }
 
 void DirectStreams::admit(Subscriber& subscriber) {
     subscriber.isAdmitted = true;
     subscriber.wait.reset();
+    subscriber.heldBytes = 0;
     report(status::info(status::PEER_CONNECT_SUCCESS));
     for (const Message& message : std::exchange(subscriber.held, {})) {
         if (!serve(subscriber, message))

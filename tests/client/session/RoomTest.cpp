@@ -290,6 +290,8 @@ TEST_F(RoomState, AMessageAboutAUserWithTwoRowsChangesTheFirstRowAlone) {
         QString type;
         Object fields;
         std::function<bool(const User&)> isChanged;
+        /// Of both rows.
+        Object rowFields;
     };
     const Case cases[] = {
         // The room's automatic microphone gives him the free floor at once.
@@ -298,11 +300,18 @@ TEST_F(RoomState, AMessageAboutAUserWithTwoRowsChangesTheFirstRowAlone) {
          "limitMessageEvent",
          {{"operatorType", "isServer"}, {"userID", bob.id()}, {"limit", 1}},
          [](const User& row) { return row.limitMessageFlag() == 1; }},
+        // Managers are listed first, so the changed row moves behind the other.
+        {"no longer a manager",
+         "limitManageEvent",
+         {{"operatorType", "isServer"}, {"userID", bob.id()}, {"limit", 1}},
+         [](const User& row) { return row.roomAdmin() == 0; },
+         {{"roomAdmin", 1}}},
     };
     for (const Case& entry : cases) {
         classroom.inject("loadRoomDataEvent",
                          {{"room", room()},
-                          {"roomUserList", List{record(host), record(ann), user(bob.id(), "a"), user(bob.id(), "b")}}});
+                          {"roomUserList", List{record(host), record(ann), user(bob.id(), "a", entry.rowFields),
+                                                user(bob.id(), "b", entry.rowFields)}}});
         classroom.inject(entry.type, entry.fields);
 
         int changed = 0;
@@ -310,6 +319,12 @@ TEST_F(RoomState, AMessageAboutAUserWithTwoRowsChangesTheFirstRowAlone) {
             changed += entry.isChanged(*row);
         EXPECT_EQ(changed, 1) << entry.what;
         EXPECT_TRUE(entry.isChanged(*live(ann).userList.find(bob.id()))) << entry.what;
+        EXPECT_TRUE(entry.isChanged(*ann.core.getUser(bob.id()))) << entry.what;
+
+        // A change of every row, such as a ban of all, leaves the first row first.
+        classroom.inject("limitAllVideoEvent", {{"operatorType", "isServer"}, {"limit", 1}});
+        EXPECT_TRUE(entry.isChanged(*live(ann).userList.find(bob.id()))) << entry.what;
+        EXPECT_EQ(live(ann).userList.find(bob.id())->limitVideoFlag(), 1) << entry.what;
     }
 }
 

@@ -4,11 +4,11 @@
 #include "platform/rtmfp/Certificate.h"
 #include "platform/rtmfp/PacketCipher.h"
 #include "platform/rtmfp/StartupChunks.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/LossyRelay.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/Testing.h"
 
-#include <QLoggingCategory>
 #include <QNetworkDatagram>
 #include <QScopeGuard>
 #include <QUdpSocket>
@@ -95,26 +95,6 @@ struct Forger {
     QUdpSocket socket;
     qint64 sent = 0;
     qint64 received = 0;
-};
-
-/// Collects the lines of the log.
-struct LogLines {
-    LogLines()
-        : previous(qInstallMessageHandler(
-              [](QtMsgType, const QMessageLogContext&, const QString& line) { text() += line + '\n'; })) {
-        text().clear();
-        QLoggingCategory::setFilterRules("parlobox.*=true");
-    }
-    ~LogLines() {
-        qInstallMessageHandler(previous);
-        QLoggingCategory::setFilterRules({});
-    }
-    static QString& text() {
-        static QString lines;
-        return lines;
-    }
-
-    QtMessageHandler previous;
 };
 
 class PeerToPeer : public testing::Test {
@@ -352,6 +332,50 @@ TEST_F(PeerToPeer, AClassBehindOneAddressMeetsAtOnce) {
     }));
     // A hello that went unanswered is said again after 1.5 s.
     EXPECT_LT(clock.elapsed() - start, 1500ms);
+}
+
+TEST_F(PeerToPeer, StrangersWhoKeepAskingCannotTakeTheWaitOfAMemberWhoseRequestOvertakesHisJoin) {
+    Client& ann = join("ann", service.port());
+    Client& carol = join("carol", service.port());
+    std::vector<Client*> strangers;
+    strangers.reserve(9);
+    for (int i = 0; i < 9; ++i)
+        strangers.push_back(&join(QString("eve%1").arg(i), service.port()));
+    QStringList admitted;
+    QStringList asked;
+    ann.connection.setPeerAdmission([&](const QString& peerID) {
+        asked << peerID;
+        return admitted.contains(peerID);
+    });
+    const QString annID = ann.connection.nearID();
+    // More waits than there ever were places for, and one stranger who asks twice as often as a client would.
+    std::list<Viewer> waiting;
+    for (Client* stranger : strangers)
+        for (int i = 0; i < (stranger == strangers.front() ? 8 : 4); ++i)
+            waiting.emplace_back(*stranger, annID, "ann");
+    const auto refusedStrangers = [&] {
+        return std::ranges::count_if(strangers,
+                                     [](Client* one) { return one->statuses.contains(status::PEER_CONNECT_FAILED); });
+    };
+    startCameras();
+    const auto refusedOfTheFirst = [&] { return strangers.front()->statuses.count(status::PEER_CONNECT_FAILED); };
+    ASSERT_TRUE(runUntil([&] { return asked.size() >= 40 && refusedOfTheFirst() >= 4; }));
+    EXPECT_EQ(refusedOfTheFirst(), 4);
+    EXPECT_EQ(refusedStrangers(), 1);
+
+    const QString carolID = carol.connection.nearID();
+    Viewer member(carol, annID, "ann");
+    ASSERT_TRUE(runUntil([&] { return asked.contains(carolID); }));
+    ASSERT_EQ(refusedStrangers(), 1) << "the strangers' waits ended too soon to be in the way";
+    admitted << carolID;
+    ann.connection.reviewPeers();
+    EXPECT_TRUE(runUntil([&] { return member.video.size() > KEY_INTERVAL; }));
+    EXPECT_THAT(carol.statuses, Not(Contains(status::PEER_CONNECT_FAILED)));
+
+    // The strangers are refused once they have waited, and were served nothing.
+    EXPECT_TRUE(runUntil([&] { return refusedStrangers() == 9; }));
+    for (const Viewer& viewer : waiting)
+        EXPECT_THAT(viewer.video, testing::IsEmpty());
 }
 
 TEST_F(PeerToPeer, ForgedHellosGetFewAnswersWhileRealClientsStillMeetAtOnce) {

@@ -133,6 +133,47 @@ TEST_F(ServerMembership, AKickIsAnnouncedThenEnforced) {
     EXPECT_EQ(manager.all("leaveNotifyEvent").size(), 1u);
 }
 
+TEST_F(ServerMembership, AKickedUserIsKeptOutOfThatRoomForTheKickTime) {
+    server.settings().config.set("kickTime", "2");
+    WireClient& host = join("host");
+    join("ann");
+    join("manager");
+    const auto kick = [&](const QString& account) {
+        host.send({{"red5Type", "kickEvent"}, {"userID", idOf(account)}});
+    };
+    kick("ann");
+    kick("manager");
+
+    // His reconnect, and any new login of his account, is refused; nobody is told of it.
+    host.takeTypes();
+    for (const char* account : {"ann", "manager"})
+        EXPECT_EQ(refusalOf(loginOf(account), "101"), "error_user_kicked") << account;
+    EXPECT_THAT(host.takeTypes(), IsEmpty());
+    EXPECT_THAT(accountsIn(server.room("101").listedUsers()), ElementsAre("host"));
+
+    // Not somebody else at the same address, not he in another room, and not the host kicked by an administrator.
+    join("carol");
+    join("ann", "102");
+    join("admin").send({{"red5Type", "kickEvent"}, {"userID", idOf("host")}});
+    join("host");
+
+    EXPECT_THAT(accountsIn(server.room("101").listedUsers()), ElementsAre("carol", "host"));
+
+    clock.advance(2min - 1s);
+    EXPECT_EQ(refusalOf(loginOf("ann"), "101"), "error_user_kicked");
+    clock.advance(1s);
+    EXPECT_EQ(connect(loginOf("ann")).status["code"], "NetConnection.Connect.Success");
+}
+
+TEST_F(ServerMembership, AKickWithoutAKickTimeKeepsNobodyOut) {
+    server.settings().config.set("kickTime", "");
+    WireClient& host = join("host");
+    join("ann");
+    host.send({{"red5Type", "kickEvent"}, {"userID", idOf("ann")}});
+
+    EXPECT_EQ(connect(loginOf("ann")).status["code"], "NetConnection.Connect.Success");
+}
+
 TEST_F(ServerMembership, DissolvingEmptiesAndLocksTheRoom) {
     WireClient& admin = join("admin");
     WireClient& host = join("host");

@@ -71,6 +71,17 @@ TEST_F(Stays, AKickPutsTheAttendeeOutAndKeepsHimOut) {
     // The lock is the device's, not the account's: another attendee on it is kept out too.
     classroom.login(ann, "carol");
     EXPECT_NE(ann.state(), STATE_VIEW_ROOM);
+
+    // The server keeps his account out as long, whatever the device; the others at the same address may come in.
+    const QString annID = classroom.server.account("ann").id();
+    Participant& elsewhere = classroom.join("ann");
+    EXPECT_EQ(elsewhere.state(), STATE_VIEW_CONNECTERROR);
+    EXPECT_EQ(elsewhere.model().connections.red5ConnectError(), elsewhere.text("ConnectCommand_ErrorConnectingReject"));
+    EXPECT_THAT(idsOf(host.model().live.userList), Not(Contains(annID)));
+    EXPECT_EQ(classroom.join("carol").state(), STATE_VIEW_ROOM);
+    classroom.advance(4min);
+    EXPECT_EQ(classroom.join("ann").state(), STATE_VIEW_ROOM);
+    EXPECT_THAT(idsOf(host.model().live.userList), Contains(annID));
 }
 
 TEST_F(Stays, TheSecondRoomHoldsNothingOfTheFirst) {

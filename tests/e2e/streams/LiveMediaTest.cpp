@@ -5,28 +5,34 @@
 #include "platform/media/Microphone.h"
 #include "platform/net/NetConnection.h"
 #include "platform/net/NetStream.h"
+#include "tests/support/FaultProxy.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/LossyRelay.h"
 #include "tests/support/classroom/Classroom.h"
 #include "tests/support/media/FrameNumber.h"
 #include "tests/support/media/Listener.h"
 #include "ui/streams/VideoSurface.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace parlobox {
 namespace {
 
+using testing::Contains;
 using testing::IsEmpty;
+using testing::Not;
 
 /// People on the wall of a Discuss room, each with a tone of his own.
 class LiveMedia : public ClassroomTest {
 protected:
     LiveMedia() { classroom.roomID = "202"; }
 
-    Participant& join(const QString& account) {
+    /// On `networkClock`, a silent connection is given up as soon as the test moves that clock.
+    Participant& join(const QString& account, Clock* networkClock = nullptr) {
         const int hertz = 440 + 330 * int(m_tones.size());
         const MediaOptions media{{"pattern:" + account}, {"tone:" + QString::number(hertz)}, false};
-        Participant& participant = classroom.join(account, {.media = media});
+        Participant& participant = classroom.join(account, {.media = media, .networkClock = networkClock});
         m_tones.insert(&participant, hertz);
         return participant;
     }
@@ -265,12 +271,69 @@ TEST_F(DirectVideo, AStreamGoesOnlyToThoseInTheRoomAndOnlyWhileTheyAre) {
         member.play(peerID, name);
         ASSERT_TRUE(waitUntil([&] { return member.packets > 20; }));
 
+        // Told of her again, as when her chat connection is resumed, her client drops her row and adds the new one.
+        hear("onlineNotifyEvent");
+        const int beforeRejoin = member.packets;
+        ASSERT_TRUE(waitUntil([&] { return member.packets > beforeRejoin + 20; }));
+        EXPECT_THAT(member.statuses, Not(Contains(status::PEER_CONNECT_CLOSED)));
+
         hear(end);
         ASSERT_TRUE(waitUntil([&] { return member.statuses.contains(status::PEER_CONNECT_CLOSED); }));
         const int packets = member.packets;
         ASSERT_TRUE(sees(bob, ann));
         EXPECT_EQ(member.packets, packets);
     }
+}
+
+/// The chat passes a hop that can fall silent, so that a client connects again while the server still holds him.
+struct DirectVideoAndAChatHop : DirectVideo {
+    DirectVideoAndAChatHop() {
+        chat.setTarget(classroom.server.service().rtmpPort);
+        classroom.server.settings().config.set("rtmptChat", QString("rtmp://127.0.0.1:%1/chat").arg(chat.port()));
+        classroom.deployment.rtmfpVideo = QString("rtmfp://127.0.0.1:%1/").arg(classroom.server.rendezvous().port());
+    }
+
+    /// Moves the clock a second at a time, and lets the connections answer in between.
+    bool passUntil(const std::function<bool()>& condition) {
+        for (int second = 0; second < 120 && !condition(); ++second) {
+            classroom.clock.advance(1s, [] { QCoreApplication::processEvents(); });
+            (void)waitUntil(condition, 50ms);
+        }
+        return condition();
+    }
+
+    FaultProxy chat;
+};
+
+TEST_F(DirectVideoAndAChatHop, AMemberWhoComesBackGoesOnWatching) {
+    const LogLines log("parlobox.net.info=true");
+    Participant& ann = join("ann", &classroom.clock);
+    Participant& bob = join("bob", &classroom.clock);
+    putOnWall(ann);
+    putOnWall(bob);
+    ASSERT_TRUE(sees(bob, ann));
+    const QString refusal = "no longer admitted";
+
+    // Everyone is told of his join again, as the server tells the room when his chat connection is resumed.
+    classroom.inject("onlineNotifyEvent", {{"user", classroom.server.room("202").userRecord(bob.id())}});
+    EXPECT_TRUE(sees(bob, ann));
+    EXPECT_FALSE(LogLines::snapshot().contains(refusal)) << LogLines::snapshot().toStdString();
+
+    // His chat falls silent, and his client connects again before the server has noticed: the server resumes him.
+    devserver::Room& room = classroom.server.room("202");
+    const QString clientID = room.userRecord(bob.id())["clientID"].toString();
+    // A mark that only a resumed member keeps: a new one would be labelled afresh.
+    room.member(bob.id())->user.set("netType", "LAN-resumed");
+    LogLines::clear();
+    chat.stall();
+    ASSERT_TRUE(passUntil([&] { return !bob.model().connections.chatConnectOK(); }));
+    ASSERT_TRUE(passUntil([&] { return bob.model().connections.chatConnectOK() && bob.state() == STATE_VIEW_ROOM; }));
+    ASSERT_NE(room.userRecord(bob.id())["clientID"].toString(), clientID);
+    ASSERT_EQ(room.userRecord(bob.id())["netType"], "LAN-resumed");
+    ASSERT_EQ(room.members().size(), 2u);
+    EXPECT_TRUE(sees(bob, ann));
+    EXPECT_TRUE(sees(ann, bob));
+    EXPECT_FALSE(LogLines::snapshot().contains(refusal)) << LogLines::snapshot().toStdString();
 }
 
 struct PeerToPeer : DirectVideo, testing::WithParamInterface<bool> {};
