@@ -1,5 +1,7 @@
 #include "client/session/Session.h"
 #include "platform/net/NetConnection.h"
+#include "tests/support/FaultProxy.h"
+#include "tests/support/ScriptedWebServer.h"
 #include "tests/support/classroom/Classroom.h"
 #include "ui/toolkit/UITips.h"
 
@@ -159,6 +161,24 @@ TEST_F(Connecting, ANoticeWithoutAKnownReasonIsFollowedByAReconnect) {
     EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
     EXPECT_TRUE(isFullyConnected(ann));
     EXPECT_EQ(journal.connects("chat").size(), 2);
+}
+
+TEST_F(Connecting, AChatTunnelThatRefusesEveryRequestIsTriedAgainUntilItServes) {
+    ScriptedWebServer refusing([](const QString&) { return ScriptedWebServer::reply(403, "Forbidden"); });
+    FaultProxy tunnel;
+    tunnel.setTarget(refusing.port());
+    classroom.server.room("101").record.set("rtmptChat", QString("rtmpt://127.0.0.1:%1/chat").arg(tunnel.port()));
+    auto& ann = classroom.join("ann");
+    classroom.advance(30s);
+    EXPECT_NE(ann.state(), STATE_VIEW_ROOM);
+    EXPECT_FALSE(ann.model().connections.chatConnectOK());
+    EXPECT_GE(refusing.requestedPaths().count("/open/1"), 2);
+
+    tunnel.setTarget(classroom.server.service().http.port());
+    classroom.advance(30s);
+
+    EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
+    EXPECT_TRUE(isFullyConnected(ann));
 }
 
 TEST_F(Connecting, TimersOfTheLastStayDoNotBypassTheRoomPassword) {

@@ -112,6 +112,8 @@ protected:
         startRollcall(host);
         classroom.advance(10s);
         devserver::Room& room = server.room(classroom.roomID);
+        // Clients that never got into the room fail here rather than further on.
+        ASSERT_NE(room.host(), nullptr) << "the host is not in the room";
         const Object snapshot = server.service().chat.snapshot(room, *room.host());
         ASSERT_NE(snapshot["currentVote"]["id"].toString(), "");
         ASSERT_NE(room.record["rollcallID"].toString(), "");
@@ -321,8 +323,7 @@ protected:
             for (const devserver::Member& member : room.members())
                 if (member.isHost() || member.user["onMic"] == 2)
                     ids << member.id();
-        } else {
-            const devserver::Member* host = room.host();
+        } else if (const devserver::Member* host = room.host()) {
             const Object snapshot = server.service().chat.snapshot(room, *host);
             for (const Value& user : snapshot["roomVideoList"].items())
                 ids << user["id"].toString();
@@ -425,9 +426,9 @@ protected:
 };
 
 TEST_P(Faults, TheLessonGoesOnByItself) {
-    setTheScene();
+    ASSERT_NO_FATAL_FAILURE(setTheScene());
 
-    breakLine();
+    ASSERT_NO_FATAL_FAILURE(breakLine());
     ASSERT_EQ(recover(), "");
     classroom.advance(15s);
 

@@ -1,3 +1,4 @@
+#include "tests/support/ScriptedWebServer.h"
 #include "tests/support/net/NetFixture.h"
 
 namespace parlobox {
@@ -70,6 +71,41 @@ TEST_F(Tunnel, AWebServerThatIsNoTunnelFailsTheConnect) {
     connection.connect(tunnelUrl());
 
     EXPECT_TRUE(log.await(CONNECT_FAILED));
+}
+
+// What a misconfigured or hostile web server may answer in place of a tunnel, at its opening or once it is open.
+TEST_F(Tunnel, EveryRefusalFailsTheConnectWhichCanBeMadeAgain) {
+    const QByteArray opened = ScriptedWebServer::reply(200, "7\n");
+    const std::tuple<const char*, QByteArray, QByteArray> cases[] = {
+        {"403 on the opening", ScriptedWebServer::reply(403, "Forbidden"), {}},
+        {"404 on the opening", ScriptedWebServer::reply(404), {}},
+        {"500 on the opening", ScriptedWebServer::reply(500, "<h1>Oops</h1>"), {}},
+        {"an empty opening", ScriptedWebServer::reply(200), {}},
+        {"an id that is a page", ScriptedWebServer::reply(200, "<html>Forbidden</html>"), {}},
+        {"a word for an id, then 404", ScriptedWebServer::reply(200, "Forbidden"), ScriptedWebServer::reply(404)},
+        {"an opening cut short", "HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n12", {}},
+        {"no answer", {}, {}},
+        {"no HTTP", "SSH-2.0-OpenSSH_9.6\r\n", {}},
+        {"403 once open", opened, ScriptedWebServer::reply(403, "Forbidden")},
+        {"500 once open", opened, ScriptedWebServer::reply(500)},
+        {"a poll cut short", opened, "HTTP/1.1 200 OK\r\nContent-Length: 4096\r\n\r\n\x01"},
+    };
+    for (const auto& [what, opening, later] : cases) {
+        SCOPED_TRACE(what);
+        ScriptedWebServer refusing([&](const QString& path) { return path == u"/open/1" ? opening : later; });
+        const QString url = QString("rtmpt://127.0.0.1:%1/test/room_7").arg(refusing.port());
+        NetConnection refused(clock);
+        StatusLog refusedLog(refused);
+
+        refused.connect(url);
+        ASSERT_TRUE(refusedLog.await(CONNECT_FAILED));
+        refused.connect(url);
+        ASSERT_TRUE(refusedLog.await(CONNECT_FAILED, 2));
+
+        EXPECT_THAT(refusedLog.codes, ElementsAre(CONNECT_FAILED, CONNECT_FAILED));
+        refused.connect(tunnelUrl());
+        EXPECT_TRUE(refusedLog.await(CONNECT_SUCCESS));
+    }
 }
 
 TEST_F(Tunnel, TheServerForgetsAClientThatStopsPolling) {
