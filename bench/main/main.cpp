@@ -99,7 +99,7 @@ QString details(Once<WallCost>& wall, Once<Latency>& latency, Once<LossLatency>&
                     .arg(latency().medianFrames.describe())
                     .arg(latency().frames);
     if (loss.measured())
-        text += QString("at %1 %% loss each way, peer to peer: sound heard %2 ms after its picture (median); %3 frames\n")
+        text += QString("at %1 % loss each way, peer to peer: sound heard %2 ms after its picture (median); %3 frames\n")
                     .arg(loss().loss * 100)
                     .arg(loss().soundBehindMs.describe())
                     .arg(loss().frames);

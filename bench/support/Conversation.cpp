@@ -39,7 +39,8 @@ Conversation startConversation(Lesson& lesson, const QProcessEnvironment& listen
     lesson.inject(seed::LATENCY_ROOM,
                   {{"red5Type", "hugUpVideoEvent"}, {"operatorType", "isServer"}, {"user", Object{{"id", "2"}}}});
 
-    const auto published = [&]() -> const StatsLog::Line* { return talk.speaker.stats->first("publish"); };
+    // Peer to peer, the stream starts again, with new time stamps, for the peer that plays it.
+    const auto published = [&]() -> const StatsLog::Line* { return talk.speaker.stats->last("publish"); };
     if (!waitFor([&] { return published() && paintsAStream(*talk.listener.stats); }, 60s))
         throw BenchError("the listener did not paint the speaker's stream");
     talk.stream = published()->values.value(0);
