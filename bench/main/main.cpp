@@ -99,10 +99,11 @@ QString details(Once<WallCost>& wall, Once<Latency>& latency, Once<LossLatency>&
                     .arg(latency().medianFrames.describe())
                     .arg(latency().frames);
     if (loss.measured())
-        text += QString("at %1 % loss each way, peer to peer: sound heard %2 ms after its picture (median); %3 frames\n")
-                    .arg(loss().loss * 100)
-                    .arg(loss().soundBehindMs.describe())
-                    .arg(loss().frames);
+        text +=
+            QString("at %1 % loss each way, peer to peer: sound heard %2 ms after its picture (median); %3 frames\n")
+                .arg(loss().loss * 100)
+                .arg(loss().soundBehindMs.describe())
+                .arg(loss().frames);
     if (startup.measured())
         text += QString("start-up: client %1 ms, empty window %2 ms\n")
                     .arg(startup().clientMs.describe(), startup().windowMs.describe());
@@ -172,7 +173,7 @@ int main(int argc, char** argv) {
         {"loss_latency_ms", Bound::AtMost, 40, [&] { return loss().medianMs; }},
         {"loss_latency_p95_ms", Bound::AtMost, 160, [&] { return loss().p95Ms; }},
         {"loss_av_sync_share", Bound::AtLeast, 0.95, [&] { return loss().inStep; }},
-        {"loss_sound_unbroken", Bound::AtLeast, 0.9, [&] { return loss().soundUnbroken; }},
+        {"loss_sound_unbroken", Bound::AtLeast, 0.96, [&] { return loss().soundUnbroken; }},
         {"startup_ratio", Bound::AtMost, 2.5, [&] { return startup().ratio; }},
         {"crowd_growth", Bound::AtMost, 3, [&] { return crowd().ratio; }},
         {"stroke_growth", Bound::AtMost, 2, [&] { return strokes().ratio; }},

@@ -17,9 +17,8 @@ bool paintsAStream(StatsLog& stats) {
     if (lines.empty())
         return false;
     const qint64 since = lines.back().time - 1'000'000'000;
-    return std::any_of(lines.rbegin(), lines.rend(), [&](const StatsLog::Line& line) {
-        return line.time >= since && line.event == "paint";
-    });
+    return std::any_of(lines.rbegin(), lines.rend(),
+                       [&](const StatsLog::Line& line) { return line.time >= since && line.event == "paint"; });
 }
 
 } // namespace
@@ -28,8 +27,8 @@ Conversation startConversation(Lesson& lesson, const QProcessEnvironment& listen
     const QPoint left(0, 0);
     const QPoint right(Lesson::WINDOW.width(), 0);
     Conversation talk{
-        .speaker = lesson.launch("speaker", seed::LATENCY_ROOM, left,
-                                 {"--camera", "pattern:speaker", "--microphone", "tone"}),
+        .speaker =
+            lesson.launch("speaker", seed::LATENCY_ROOM, left, {"--camera", "pattern:speaker", "--microphone", "tone"}),
         .listener = lesson.launch("listener", seed::LATENCY_ROOM, right, {}, listenerEnvironment),
     };
     lesson.logIn(talk.speaker, left);
