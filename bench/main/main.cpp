@@ -2,6 +2,7 @@
 // object by key. A missed target is reported, not failed; the exit status says only whether the measuring worked.
 
 #include "bench/crowd/CrowdGrowth.h"
+#include "bench/loss/LossLatency.h"
 #include "bench/soak/SoakRssGrowth.h"
 #include "bench/startup/Startup.h"
 #include "bench/support/Lesson.h"
@@ -73,16 +74,17 @@ struct Result {
 
 /// Each group of keys runs against a fresh server and display, so that one leaves nothing behind for the next.
 template <typename Figures>
-std::function<Figures()> inLesson(const Options& options, Figures (*measure)(Lesson&, const Pace&)) {
-    return [&options, measure] {
-        Lesson lesson;
+std::function<Figures()> inLesson(const Options& options, Figures (*measure)(Lesson&, const Pace&),
+                                  const QStringList& serverArguments = {}) {
+    return [&options, measure, serverArguments] {
+        Lesson lesson(serverArguments);
         lesson.setKept(options.keep);
         return measure(lesson, options.pace);
     };
 }
 
-QString details(Once<WallCost>& wall, Once<Latency>& latency, Once<Startup>& startup, Once<CrowdGrowth>& crowd,
-                Once<StrokeGrowth>& strokes, Once<SoakRssGrowth>& soak) {
+QString details(Once<WallCost>& wall, Once<Latency>& latency, Once<LossLatency>& loss, Once<Startup>& startup,
+                Once<CrowdGrowth>& crowd, Once<StrokeGrowth>& strokes, Once<SoakRssGrowth>& soak) {
     // Only the groups that were measured are described.
     QString text;
     if (wall.measured())
@@ -98,6 +100,12 @@ QString details(Once<WallCost>& wall, Once<Latency>& latency, Once<Startup>& sta
         text += QString("capture to paint: median %1 frame periods over %2 frames\n")
                     .arg(latency().medianFrames.describe())
                     .arg(latency().frames);
+    if (loss.measured())
+        text +=
+            QString("at %1 % loss each way, peer to peer: sound heard %2 ms after its picture (median); %3 frames\n")
+                .arg(loss().loss * 100)
+                .arg(loss().soundBehindMs.describe())
+                .arg(loss().frames);
     if (startup.measured())
         text += QString("start-up: client %1 ms, empty window %2 ms\n")
                     .arg(startup().clientMs.describe(), startup().windowMs.describe());
@@ -153,6 +161,7 @@ int main(int argc, char** argv) {
 
     Once wall(inLesson(options, &measureWallCost));
     Once latency(inLesson(options, &measureLatency));
+    Once loss(inLesson(options, &measureLossLatency, peerToPeerServer()));
     Once startup(inLesson(options, &measureStartup));
     Once crowd(inLesson(options, &measureCrowdGrowth));
     Once strokes(inLesson(options, &measureStrokeGrowth));
@@ -165,6 +174,10 @@ int main(int argc, char** argv) {
         {"wall_picture_psnr_db", Bound::AtLeast, 38, [&] { return wall().picturePsnr; }},
         {"wall_cost_growth", Bound::AtMost, 1.1, [&] { return wall().costGrowth; }},
         {"latency_p95_frames", Bound::AtMost, 1.5, [&] { return latency().p95Frames; }},
+        {"loss_latency_ms", Bound::AtMost, 40, [&] { return loss().medianMs; }},
+        {"loss_latency_p95_ms", Bound::AtMost, 160, [&] { return loss().p95Ms; }},
+        {"loss_av_sync_share", Bound::AtLeast, 0.95, [&] { return loss().inStep; }},
+        {"loss_sound_unbroken", Bound::AtLeast, 0.96, [&] { return loss().soundUnbroken; }},
         {"startup_ratio", Bound::AtMost, 2.5, [&] { return startup().ratio; }},
         {"crowd_growth", Bound::AtMost, 3, [&] { return crowd().ratio; }},
         {"stroke_growth", Bound::AtMost, 2, [&] { return strokes().ratio; }},
@@ -196,6 +209,6 @@ int main(int argc, char** argv) {
         std::printf("%-22s %-38s %-12s %s\n", result.key->name, qPrintable(result.samples.describe()),
                     qPrintable(target), result.holds() ? "holds" : "MISSED");
     }
-    std::printf("\n%s", qPrintable(details(wall, latency, startup, crowd, strokes, soak)));
+    std::printf("\n%s", qPrintable(details(wall, latency, loss, startup, crowd, strokes, soak)));
     return 0;
 }

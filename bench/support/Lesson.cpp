@@ -102,10 +102,10 @@ void runTool(const QString& program, const QStringList& arguments, const QProces
 
 } // namespace
 
-Lesson::Lesson() {
+Lesson::Lesson(const QStringList& serverArguments) {
     if (!m_folder.isValid())
         throw BenchError("no temporary folder");
-    startServer();
+    startServer(serverArguments);
     startDisplay();
 }
 
@@ -128,7 +128,7 @@ void Lesson::setKept(bool kept) {
         std::fprintf(stderr, "parlobox-bench: keeping %s\n", qPrintable(m_folder.path()));
 }
 
-void Lesson::startServer() {
+void Lesson::startServer(const QStringList& extraArguments) {
     QFile seed(path("seed.json"));
     if (!seed.open(QIODevice::WriteOnly) || seed.write(seed::json()) < 0)
         throw BenchError("cannot write the seed");
@@ -138,7 +138,8 @@ void Lesson::startServer() {
     m_server = std::make_unique<Program>(
         builtProgram("parlobox-devserver"),
         QStringList{"--http-port", "0", "--rtmp-port", "0", "--rtmfp-port", "0", "--data", path("data"), "--seed",
-                    seed.fileName(), "--write-app-dir", path("app"), "--config", "defaultVideoModeFPS=15"},
+                    seed.fileName(), "--write-app-dir", path("app"), "--config", "defaultVideoModeFPS=15"}
+            << extraArguments,
         QProcessEnvironment::systemEnvironment(), log);
     readUntil(log, QRegularExpression("^(Ready)$", QRegularExpression::MultilineOption), *m_server);
     m_httpUrl = readUntil(log, QRegularExpression("^HTTP +(\\S+)", QRegularExpression::MultilineOption), *m_server);
@@ -184,10 +185,11 @@ void Lesson::inject(const QString& roomID, const Object& message) {
 }
 
 RunningClient Lesson::launch(const QString& account, const QString& roomID, QPoint place,
-                             const QStringList& extraArguments) {
+                             const QStringList& extraArguments, const QProcessEnvironment& extraEnvironment) {
     const QString name = QString("client-%1-%2").arg(++m_clients).arg(account);
     const QString home = path(name);
     QProcessEnvironment environment = this->environment();
+    environment.insert(extraEnvironment);
     for (const auto& [variable, folder] :
          {std::pair{"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"}, {"XDG_CACHE_HOME", "cache"}}) {
         environment.insert(variable, home + '/' + folder);

@@ -49,7 +49,8 @@ QString standInID(int index);
 /// Everything it started ends with it. Failures throw BenchError.
 class Lesson {
 public:
-    Lesson();
+    /// `serverArguments` go to the development server after its own, and so win over them.
+    explicit Lesson(const QStringList& serverArguments = {});
     ~Lesson();
     Q_DISABLE_COPY_MOVE(Lesson)
 
@@ -68,7 +69,7 @@ public:
 
     /// Starts a client at its login screen with the room and account filled in, in a window at `place` of the display.
     RunningClient launch(const QString& account, const QString& roomID, QPoint place,
-                         const QStringList& extraArguments = {});
+                         const QStringList& extraArguments = {}, const QProcessEnvironment& extraEnvironment = {});
     /// Types the password into the client whose window lies at `place`, and sends it.
     void logIn(RunningClient& client, QPoint place);
     /// The same environment that clients get, for any other program that needs the display.
@@ -83,7 +84,7 @@ public:
     static constexpr QSize WINDOW{1280, 768};
 
 private:
-    void startServer();
+    void startServer(const QStringList& extraArguments);
     void startDisplay();
 
     SystemClock m_clock;

@@ -1,5 +1,6 @@
 #include "bench/wall/WallCost.h"
 
+#include "bench/support/Conversation.h"
 #include "bench/support/Lesson.h"
 #include "bench/wall/StandIns.h"
 #include "platform/system/Stats.h"
@@ -467,23 +468,7 @@ WallCost measureWallCost(Lesson& lesson, const Pace& pace) {
 }
 
 Latency measureLatency(Lesson& lesson, const Pace& pace) {
-    const QPoint left(0, 0);
-    const QPoint right(Lesson::WINDOW.width(), 0);
-    RunningClient speaker =
-        lesson.launch("speaker", seed::LATENCY_ROOM, left, {"--camera", "pattern:speaker", "--microphone", "tone"});
-    RunningClient listener = lesson.launch("listener", seed::LATENCY_ROOM, right);
-    lesson.logIn(speaker, left);
-    lesson.logIn(listener, right);
-    // Both must be in the room before the speaker is put on the wall.
-    pause(3s);
-    lesson.inject(seed::LATENCY_ROOM,
-                  {{"red5Type", "hugUpVideoEvent"}, {"operatorType", "isServer"}, {"user", Object{{"id", "2"}}}});
-
-    const auto published = [&]() -> const StatsLog::Line* { return speaker.stats->first("publish"); };
-    if (!waitFor([&] { return published() && streamsPainted(*listener.stats) > 0; }, 60s))
-        throw BenchError("the listener did not paint the speaker's stream");
-    const QString name = published()->values.value(0);
-    const qint64 origin = published()->values.value(1).toLongLong();
+    const Conversation talk = startConversation(lesson);
 
     Latency latency;
     for (int run = 0; run < pace.repeats; ++run) {
@@ -492,17 +477,16 @@ Latency measureLatency(Lesson& lesson, const Pace& pace) {
         pause(Milliseconds(pace.windowMs));
         const qint64 end = now();
         std::vector<double> delays;
-        for (const StatsLog::Line& line : listener.stats->lines()) {
-            if (line.event != "paint" || line.time < start || line.time > end || line.values.value(0) != name)
+        for (const StatsLog::Line& line : talk.listener.stats->lines()) {
+            if (line.event != "paint" || line.time < start || line.time > end || line.values.value(0) != talk.stream)
                 continue;
-            const qint64 captured = origin + line.values.value(1).toLongLong() * 1'000'000;
-            delays.push_back(double(line.time - captured) / FRAME_PERIOD_NS);
+            delays.push_back(double(line.time - talk.capturedAt(line.values.value(1).toLongLong())) / FRAME_PERIOD_NS);
         }
         if (delays.size() < 10)
             throw BenchError("the listener painted too few of the speaker's frames");
         std::ranges::sort(delays);
         latency.frames += int(delays.size());
-        latency.p95Frames.add(delays[std::min(delays.size() - 1, size_t(std::ceil(0.95 * double(delays.size()))) - 1)]);
+        latency.p95Frames.add(percentile(delays, 0.95));
         latency.medianFrames.add(delays[delays.size() / 2]);
     }
     return latency;

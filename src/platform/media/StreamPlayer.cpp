@@ -70,13 +70,18 @@ void StreamPlayer::startReporting() {
                                   .arg(counted.framesReceived)
                                   .arg(counted.framesShown)
                                   .arg(counted.framesDropped));
+        const auto sound = m_playback->soundCounts();
+        stats::note("sound", QString("%1 %2 %3").arg(m_stream->name()).arg(sound.blocks).arg(sound.gaps));
     });
     timer->start(STATS_INTERVAL);
 }
 
 void StreamPlayer::receive(const MediaPacket& packet) {
-    if (stats::isOn() && m_stream)
+    if (stats::isOn() && m_stream) {
         feed()->setLabel(m_stream->name());
+        if (!packet.isVideo())
+            m_playback->setLabel(m_stream->name());
+    }
     m_playback->queue().add(packet, media::now());
     if (packet.isVideo())
         schedulePictures();

@@ -4,6 +4,8 @@
 #include <QNetworkInterface>
 #include <QNetworkProxy>
 
+#include <algorithm>
+
 namespace parlobox::rtmfp {
 
 namespace {
@@ -20,12 +22,22 @@ QHostAddress plain(const QHostAddress& host) {
     return isIpv4 ? QHostAddress(ipv4) : host;
 }
 
+/// The benchmark's lossy link, read once: PARLOBOX_DATAGRAM_LOSS=0.1 loses a tenth of what is sent and received.
+double lossFromEnvironment() {
+    bool isNumber = false;
+    const double share = qEnvironmentVariable("PARLOBOX_DATAGRAM_LOSS").toDouble(&isNumber);
+    return isNumber ? std::clamp(share, 0.0, 1.0) : 0;
+}
+
 } // namespace
 
 UdpEndpoint::UdpEndpoint(Clock& clock, Identity identity)
-    : m_endpoint(clock, std::move(identity), [this](const QByteArray& datagram, const Address& to) {
-          m_socket.writeDatagram(datagram, to.host, to.port);
-      }) {
+    : m_endpoint(clock, std::move(identity),
+                 [this](const QByteArray& datagram, const Address& to) {
+                     if (!isLost())
+                         m_socket.writeDatagram(datagram, to.host, to.port);
+                 }),
+      m_loss(lossFromEnvironment()) {
     m_socket.setProxy(QNetworkProxy::NoProxy);
     QObject::connect(&m_socket, &QUdpSocket::readyRead, &m_socket, [this] { readDatagrams(); });
 }
@@ -51,9 +63,15 @@ std::vector<Address> UdpEndpoint::localAddresses() const {
 void UdpEndpoint::readDatagrams() {
     for (int count = 0; count < MAX_DATAGRAMS_AT_ONCE && m_socket.hasPendingDatagrams(); ++count) {
         const QNetworkDatagram datagram = m_socket.receiveDatagram();
+        if (isLost())
+            continue;
         m_endpoint.receive(datagram.data(),
                            {plain(datagram.senderAddress()), static_cast<quint16>(datagram.senderPort())});
     }
+}
+
+bool UdpEndpoint::isLost() {
+    return m_loss > 0 && m_random.fraction() < m_loss;
 }
 
 } // namespace parlobox::rtmfp

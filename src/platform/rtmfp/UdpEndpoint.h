@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rtmfp/Endpoint.h"
+#include "platform/system/Random.h"
 
 #include <QUdpSocket>
 
@@ -21,9 +22,13 @@ public:
 
 private:
     void readDatagrams();
+    bool isLost();
 
     QUdpSocket m_socket;
     Endpoint m_endpoint;
+    /// A share of datagrams thrown away each way, for measuring a lossy network; 0 unless asked for.
+    const double m_loss;
+    Random m_random{1};
 };
 
 } // namespace parlobox::rtmfp

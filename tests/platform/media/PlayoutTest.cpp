@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace parlobox::media {
 namespace {
 
@@ -101,6 +104,76 @@ TEST(PlayoutQueue, AMachineThatFallsBehindSkipsToTheLastKeyFrameAndKeepsItsSound
     const auto heard = queue.takeSound(START + 3000ms, true);
     ASSERT_TRUE(heard);
     EXPECT_GE(heard->packet.timestamp, 2900u) << "late sound is skipped, not played behind";
+}
+
+/// Sound every 20 ms and a picture every 50 ms for two seconds, sent in the order of their time stamps. The sound of
+/// 1000 to 1240 ms is held up until 1250 ms: on its own way, as when a sound packet is sent again apart from the
+/// pictures and those behind it wait for it, or on the one connection that carries both, which holds up the pictures
+/// too. Returns how long after its arrival each picture from `watched` on was due.
+std::vector<Milliseconds> pictureWaits(bool isSoundApart, Milliseconds watched) {
+    const auto held = [](Milliseconds timestamp) {
+        return START + (timestamp >= 1000ms && timestamp < 1250ms ? 1250ms : timestamp);
+    };
+    std::vector<std::pair<Instant, MediaPacket>> arrivals;
+    for (Milliseconds timestamp = 0ms; timestamp < 2000ms; timestamp += 10ms) {
+        if (timestamp % PACKET == 0ms)
+            arrivals.emplace_back(held(timestamp), sound(timestamp));
+        if (timestamp % 50ms == 0ms)
+            arrivals.emplace_back(isSoundApart ? START + timestamp : held(timestamp),
+                                  picture(timestamp, timestamp == 0ms));
+    }
+    std::ranges::stable_sort(arrivals, {}, &std::pair<Instant, MediaPacket>::first);
+
+    PlayoutQueue queue;
+    std::vector<Milliseconds> waits;
+    for (const auto& [arrived, packet] : arrivals) {
+        queue.add(packet, arrived);
+        if (!packet.isVideo())
+            continue;
+        if (Milliseconds(packet.timestamp) >= watched)
+            waits.push_back(std::chrono::duration_cast<Milliseconds>(*queue.nextPictureDue() - arrived));
+        queue.takePicture(START + 10s);
+    }
+    return waits;
+}
+
+TEST(PlayoutQueue, SoundHeldUpApartDoesNotHoldBackThePicturesButAStalledConnectionStillDoes) {
+    // Apart, the pictures after the late sound, in that second and the next, are shown as they come.
+    const std::vector<Milliseconds> apart = pictureWaits(true, 1250ms);
+    ASSERT_EQ(apart.size(), 15u);
+    for (const Milliseconds wait : apart)
+        EXPECT_LE(wait, 0ms);
+
+    // On one connection the clock waits as long as the stall lasted, and the pictures wait with their sound.
+    const std::vector<Milliseconds> together = pictureWaits(false, 1250ms);
+    ASSERT_FALSE(together.empty());
+    EXPECT_EQ(together.front(), 250ms + PlayoutClock::MARGIN - PlayoutQueue::MAX_PICTURE_LEAD);
+}
+
+TEST(PlayoutQueue, SoundThatStartsAgainAfterAGapStartsOnTime) {
+    // Played on time for a second, the sound then stops for want of packets. Those of the next 160 ms come at once,
+    // held up apart from the pictures, and the first of them 65 ms after its turn.
+    const Milliseconds buffer = 100ms;
+    for (const auto& [isPlaying, expected] : {std::pair{false, 1040ms}, {true, 1000ms}}) {
+        SCOPED_TRACE(isPlaying);
+        PlayoutQueue queue;
+        queue.setBufferTime(buffer);
+        for (Milliseconds timestamp = 0ms; timestamp < 1000ms; timestamp += PACKET) {
+            queue.add(sound(timestamp), START + timestamp);
+            queue.add(picture(timestamp, timestamp == 0ms), START + timestamp);
+            ASSERT_TRUE(queue.takeSound(START + timestamp + buffer, true));
+        }
+        const Instant now = START + 1165ms;
+        for (Milliseconds timestamp = 1000ms; START + timestamp <= now; timestamp += PACKET)
+            queue.add(picture(timestamp, false), START + timestamp);
+        for (Milliseconds timestamp = 1000ms; START + timestamp <= now; timestamp += PACKET)
+            queue.add(sound(timestamp), now);
+
+        // Unless it goes on without a gap, what came too late is passed over rather than played behind the pictures.
+        const auto heard = queue.takeSound(now, isPlaying);
+        ASSERT_TRUE(heard);
+        EXPECT_EQ(Milliseconds(heard->packet.timestamp), expected);
+    }
 }
 
 } // namespace

@@ -1,8 +1,33 @@
 #include "platform/media/playback/Playback.h"
 
+#include "platform/system/Stats.h"
+
 #include <algorithm>
 
 namespace parlobox::media {
+
+namespace {
+/// Sound goes on from one packet to the next, so it is noted only where it jumps, and now and then.
+constexpr Milliseconds HEARD_JUMP = 2ms;
+constexpr Milliseconds HEARD_INTERVAL = 1s;
+} // namespace
+
+void Playback::setLabel(const QString& label) {
+    const std::lock_guard lock(m_labelMutex);
+    m_label = label;
+}
+
+void Playback::noteHeard(const MediaPacket& packet, Instant heard) {
+    const Instant zero = heard - Milliseconds(packet.timestamp);
+    const bool isJump = !m_heardZero || zero - *m_heardZero > HEARD_JUMP || *m_heardZero - zero > HEARD_JUMP;
+    if (!isJump && heard - m_lastHeardNote < HEARD_INTERVAL)
+        return;
+    m_heardZero = zero;
+    m_lastHeardNote = heard;
+    const std::lock_guard lock(m_labelMutex);
+    if (!m_label.isEmpty())
+        stats::note("heard", QString("%1 %2 %3").arg(m_label).arg(packet.timestamp).arg(stats::nanoseconds(heard)));
+}
 
 std::optional<Instant> Playback::run() {
     if (m_isStopped)
@@ -26,9 +51,12 @@ bool Playback::mixInto(std::span<float> block, Instant time) {
         return false;
     const float volume = m_volume;
     while (m_decoded.size() < block.size()) {
-        const auto entry = m_queue.takeSound(time + durationOf(m_decoded.size()), m_isSounding);
+        const Instant heard = time + durationOf(m_decoded.size());
+        const auto entry = m_queue.takeSound(heard, m_isSounding);
         if (!entry)
             break;
+        if (stats::isOn())
+            noteHeard(entry->packet, heard);
         if (volume > 0)
             m_soundDecoder.decodeTag(entry->packet.body, entry->header, m_decoded);
         m_isSounding = !m_decoded.empty();
@@ -40,7 +68,12 @@ bool Playback::mixInto(std::span<float> block, Instant time) {
     for (size_t i = 0; i < count; ++i)
         out[i] += in[i] * volume;
     dropFront(m_decoded, count);
+    const bool wasSounding = m_soundBlocks > 0;
     m_isSounding = count == block.size();
+    if (wasSounding || m_isSounding) {
+        ++m_soundBlocks;
+        m_soundGaps += m_isSounding ? 0 : 1;
+    }
     return true;
 }
 

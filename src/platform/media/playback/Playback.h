@@ -6,7 +6,10 @@
 #include "platform/media/sound/Mixer.h"
 #include "platform/media/threads/WorkerPool.h"
 
+#include <QString>
+
 #include <atomic>
+#include <mutex>
 
 namespace parlobox::media {
 
@@ -21,9 +24,20 @@ public:
     /// Frames that were decoded in vain.
     qint64 framesDropped() const { return m_framesDropped; }
 
+    /// Mixer blocks since the first sound, and those of them that the sound did not fill: what a listener hears as
+    /// gaps.
+    struct SoundCounts {
+        qint64 blocks = 0;
+        qint64 gaps = 0;
+    };
+    SoundCounts soundCounts() const { return {m_soundBlocks, m_soundGaps}; }
+    /// Names the stream in the notes for whoever measures the program, which say when each stretch of sound is heard.
+    void setLabel(const QString& label);
+
 private:
     std::optional<Instant> run() override;
     bool mixInto(std::span<float> block, Instant time) override;
+    void noteHeard(const MediaPacket& packet, Instant heard);
 
     PlayoutQueue m_queue;
     std::atomic<float> m_volume = 1;
@@ -36,6 +50,14 @@ private:
     SoundDecoder m_soundDecoder;
     Samples m_decoded;
     bool m_isSounding = false;
+    std::atomic<qint64> m_soundBlocks = 0;
+    std::atomic<qint64> m_soundGaps = 0;
+
+    std::mutex m_labelMutex;
+    QString m_label;
+    /// Of the last note: when it was heard, less its time stamp.
+    std::optional<Instant> m_heardZero;
+    Instant m_lastHeardNote;
 };
 
 } // namespace parlobox::media

@@ -13,8 +13,14 @@ constexpr size_t MAX_PACKETS = 4096;
 constexpr qsizetype MAX_BYTES = 32 << 20;
 /// How far sound may be off its time, either way, before it pauses or skips.
 constexpr Milliseconds SOUND_SLACK = 70ms;
+/// How late sound may start again after a gap: one block of the mixer.
+constexpr Milliseconds RESUME_SLACK = 20ms;
 /// After this long without sound, as behind a silence gate, the pictures set the clock.
 constexpr Milliseconds SOUND_ABSENCE = 1s;
+/// Sound that comes this much later than usual behind its pictures was held up on its own way, as when sound and
+/// pictures travel apart and a sound packet had to be sent again. The link is no slower for it, so the clock does not
+/// wait for such sound, nor do the pictures with it.
+constexpr Milliseconds HELD_APART = 100ms;
 
 bool holdsPicture(const QByteArray& body) {
     if (body.size() < 2 || static_cast<quint8>(body[0]) >> 4 == flv::COMMAND_FRAME)
@@ -63,7 +69,8 @@ void PlayoutQueue::add(const MediaPacket& packet, Instant arrived) {
 void PlayoutQueue::addSound(const MediaPacket& packet, Instant arrived) {
     ++m_counts.soundPackets;
     m_lastSound = arrived;
-    m_clock.noteArrival(Milliseconds(packet.timestamp), arrived);
+    if (!isHeldApart(Milliseconds(packet.timestamp), arrived))
+        m_clock.noteArrival(Milliseconds(packet.timestamp), arrived);
     while (m_sound.isFull())
         m_sound.pop();
     m_sound.push(packet, arrived);
@@ -71,6 +78,8 @@ void PlayoutQueue::addSound(const MediaPacket& packet, Instant arrived) {
 
 void PlayoutQueue::addPicture(const MediaPacket& packet, Instant arrived) {
     ++m_counts.frames;
+    m_pictureStamp = Milliseconds(packet.timestamp);
+    m_pictureZero = arrived - *m_pictureStamp;
     if (!hasSound(arrived))
         m_clock.noteArrival(Milliseconds(packet.timestamp), arrived);
     if (m_pictures.isFull()) {
@@ -94,6 +103,22 @@ bool PlayoutQueue::hasSound(Instant time) const {
     return m_lastSound && time - *m_lastSound < SOUND_ABSENCE;
 }
 
+bool PlayoutQueue::isHeldApart(Milliseconds timestamp, Instant arrived) {
+    if (!m_pictureStamp)
+        return false;
+    // The usual lag is what the length of the sound's packets and the sender's order give it, the least of the last
+    // review periods.
+    const auto lag = std::chrono::duration_cast<Milliseconds>(arrived - timestamp - m_pictureZero);
+    if (!m_lag || arrived - m_lag->since >= PlayoutClock::REVIEW_PERIOD)
+        m_lag = Lag{.since = arrived, .usual = m_lag ? m_lag->least : lag, .least = lag};
+    m_lag->least = std::min(m_lag->least, lag);
+    const Milliseconds excess = lag - std::min(m_lag->usual, m_lag->least);
+    // When both wait on one connection, the sound that a stall caught first still comes before the later pictures.
+    const bool isOvertaken = *m_pictureStamp > timestamp;
+    // Beyond the excess, the time stamps have rather jumped, as when a publisher starts again.
+    return isOvertaken && excess > HELD_APART && excess < PlayoutClock::MAX_EXCESS;
+}
+
 Instant PlayoutQueue::due(const Entry& entry) const {
     // The limit frees what was queued before the time stamps jumped back, as they do when a publisher restarts.
     const Instant limit = entry.arrived + m_clock.bufferTime() + PlayoutClock::MAX_EXCESS;
@@ -109,7 +134,10 @@ Instant PlayoutQueue::pictureDue(const Entry& entry) const {
 std::optional<PlayoutQueue::Entry> PlayoutQueue::takeSound(Instant time, bool isPlaying) {
     const std::lock_guard lock(m_mutex);
     const auto& entries = m_sound.entries;
-    if (!entries.empty() && due(entries.front()) < time - SOUND_SLACK) {
+    // Sound that starts again after a gap starts on time: what came too late for its turn would keep all that follows
+    // behind the pictures.
+    const Milliseconds lateness = isPlaying ? SOUND_SLACK : RESUME_SLACK;
+    if (!entries.empty() && due(entries.front()) < time - lateness) {
         // Skip all the way, or the sound would stay at the edge of the slack and skip again soon.
         while (entries.size() > 1 && due(entries[1]) <= time)
             m_sound.pop();

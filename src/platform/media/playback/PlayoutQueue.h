@@ -59,6 +59,7 @@ private:
     void addPicture(const MediaPacket& packet, Instant arrived);
     void dropPictures(size_t count);
     bool hasSound(Instant time) const;
+    bool isHeldApart(Milliseconds timestamp, Instant arrived);
     Instant due(const Entry& entry) const;
     Instant pictureDue(const Entry& entry) const;
 
@@ -67,6 +68,16 @@ private:
     Track m_sound;
     Track m_pictures;
     std::optional<Instant> m_lastSound;
+    /// Of the latest picture, and when its time stamp 0 would have arrived.
+    std::optional<Milliseconds> m_pictureStamp;
+    Instant m_pictureZero;
+    /// How much later than the pictures the sound arrives, for its time stamps.
+    struct Lag {
+        Instant since;
+        Milliseconds usual;
+        Milliseconds least;
+    };
+    std::optional<Lag> m_lag;
     bool m_needsKeyFrame = true;
     Counts m_counts;
 };
