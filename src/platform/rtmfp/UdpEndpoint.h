@@ -23,6 +23,7 @@ private:
     void readDatagrams();
 
     QUdpSocket m_socket;
+    KeyWorker m_keyWorker;
     Endpoint m_endpoint;
 };
 

@@ -38,7 +38,7 @@ protected:
     /// Calls and waits for the session; null if there is none.
     SessionPtr connect(Node& caller, const Node& callee);
     void deliver(const Datagram& datagram);
-    /// Moves time, and the event loop with it.
+    /// Moves time, and the event loop with it. Keys are agreed as if at no cost.
     void run(Milliseconds span);
 
     ManualClock clock;
@@ -46,8 +46,11 @@ protected:
     std::function<std::optional<Milliseconds>(Datagram&)> path;
     std::vector<Datagram> sent;
 
+    KeyWorker keyWorker;
+
 private:
     void carry(Datagram datagram);
+    void settle();
 
     QObject m_inTransit;
     std::list<Node> m_nodes;
