@@ -2,6 +2,7 @@
 // object by key. A missed target is reported, not failed; the exit status says only whether the measuring worked.
 
 #include "bench/crowd/CrowdGrowth.h"
+#include "bench/keying/KeyingFlood.h"
 #include "bench/soak/SoakRssGrowth.h"
 #include "bench/startup/Startup.h"
 #include "bench/support/Lesson.h"
@@ -82,7 +83,7 @@ std::function<Figures()> inLesson(const Options& options, Figures (*measure)(Les
 }
 
 QString details(Once<WallCost>& wall, Once<Latency>& latency, Once<Startup>& startup, Once<CrowdGrowth>& crowd,
-                Once<StrokeGrowth>& strokes, Once<SoakRssGrowth>& soak) {
+                Once<StrokeGrowth>& strokes, Once<SoakRssGrowth>& soak, Once<KeyingFlood>& keying) {
     // Only the groups that were measured are described.
     QString text;
     if (wall.measured())
@@ -114,6 +115,11 @@ QString details(Once<WallCost>& wall, Once<Latency>& latency, Once<Startup>& sta
                     .arg(strokes().lastMs, 0, 'f', 0)
                     .arg(strokes().moves - 1000)
                     .arg(strokes().marks);
+    if (keying.measured())
+        text += QString("HTTP's slowest twentieth: %1 ms, under %2 keyings from one host %3 ms\n")
+                    .arg(keying().calmMs.describe())
+                    .arg(keying().keyings)
+                    .arg(keying().floodedMs.describe());
     if (soak.measured()) {
         QStringList trend;
         for (const qint64 kiB : soak().trendKiB)
@@ -155,6 +161,7 @@ int main(int argc, char** argv) {
     Once crowd(inLesson(options, &measureCrowdGrowth));
     Once strokes(inLesson(options, &measureStrokeGrowth));
     Once soak(inLesson(options, &measureSoakRssGrowth));
+    Once keying(inLesson(options, &measureKeyingFlood));
     const std::vector<Key> keys{
         {"wall_cpu_ratio", Bound::AtMost, 0.8, [&] { return wall().cpuRatio; }},
         {"wall_rss_ratio", Bound::AtMost, 0.8, [&] { return wall().rssRatio; }},
@@ -165,6 +172,8 @@ int main(int argc, char** argv) {
         {"crowd_growth", Bound::AtMost, 3, [&] { return crowd().ratio; }},
         {"stroke_growth", Bound::AtMost, 2, [&] { return strokes().ratio; }},
         {"soak_rss_growth", Bound::AtMost, 1.1, [&] { return soak().ratio; }},
+        {"keying_flood_http_ratio", Bound::AtMost, 2, [&] { return keying().httpRatio; }},
+        {"keying_flood_connect_s", Bound::AtMost, 2, [&] { return keying().connectSeconds; }},
     };
 
     std::vector<Result> results;
@@ -186,12 +195,12 @@ int main(int argc, char** argv) {
         std::printf("%s", QJsonDocument(figures).toJson(QJsonDocument::Indented).constData());
         return 0;
     }
-    std::printf("%-22s %-38s %-12s %s\n", "key", "measured (range)", "target", "");
+    std::printf("%-24s %-38s %-12s %s\n", "key", "measured (range)", "target", "");
     for (const Result& result : results) {
         const QString target = QString(result.key->bound == Bound::AtMost ? "<= %1" : ">= %1").arg(result.key->target);
-        std::printf("%-22s %-38s %-12s %s\n", result.key->name, qPrintable(result.samples.describe()),
+        std::printf("%-24s %-38s %-12s %s\n", result.key->name, qPrintable(result.samples.describe()),
                     qPrintable(target), result.holds() ? "holds" : "MISSED");
     }
-    std::printf("\n%s", qPrintable(details(wall, latency, startup, crowd, strokes, soak)));
+    std::printf("\n%s", qPrintable(details(wall, latency, startup, crowd, strokes, soak, keying)));
     return 0;
 }

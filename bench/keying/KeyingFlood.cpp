@@ -1,0 +1,157 @@
+#include "bench/keying/KeyingFlood.h"
+
+#include "bench/support/Lesson.h"
+#include "platform/rtmfp/UdpEndpoint.h"
+
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace parlobox::bench {
+
+using namespace rtmfp;
+
+namespace {
+
+constexpr int KEYINGS_PER_SECOND = 2000;
+constexpr Milliseconds HTTP_INTERVAL = 50ms;
+
+/// Sends from a thread of its own, so that its pace owes nothing to the event loop that times the answers.
+class Flooder {
+public:
+    explicit Flooder(const Address& rendezvous) : m_socket(socket(AF_INET, SOCK_DGRAM, 0)) {
+        m_to.sin_family = AF_INET;
+        m_to.sin_port = htons(rendezvous.port);
+        m_to.sin_addr.s_addr = htonl(rendezvous.host.toIPv4Address());
+        const timeval patience{.tv_sec = 5, .tv_usec = 0};
+        setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        m_keying = firstKeying();
+    }
+    ~Flooder() {
+        stop();
+        close(m_socket);
+    }
+    Q_DISABLE_COPY_MOVE(Flooder)
+
+    void start() {
+        m_thread = std::thread([this] { flood(); });
+    }
+    /// The keyings sent so far.
+    int stop() {
+        m_stopping = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_sent;
+    }
+
+private:
+    /// Says hello as a client would, and keys with the cookie of the answer.
+    InitiatorKeying firstKeying() {
+        const InitiatorHello hello{serviceDiscriminator("rtmfp://flood/"), secureRandom(16)};
+        send(hello.encode(), 0);
+        QByteArray datagram(2048, 0);
+        const ssize_t size = recv(m_socket, datagram.data(), datagram.size(), 0);
+        const auto packet = PacketCipher::forStartup().open(datagram.left(std::max<ssize_t>(size, 0)));
+        const auto answer = packet && !packet->chunks.empty() ? ResponderHello::parse(packet->chunks[0].payload)
+                                                              : std::nullopt;
+        const auto service = answer ? Certificate::parse(answer->certificate) : std::nullopt;
+        const auto exchange = service ? KeyExchange::initiate(m_self, *service) : std::nullopt;
+        if (!exchange)
+            throw BenchError("the rendezvous did not answer a hello");
+        return {1, answer->cookie, m_self.certificate.bytes, exchange->component()};
+    }
+
+    /// Each keying names a session of its own, so that each would cost a key agreement if the cookie did not stop it.
+    void flood() {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (!m_stopping) {
+            while (m_sent < elapsed.elapsed() * KEYINGS_PER_SECOND / 1000) {
+                m_keying.sessionId = quint32(++m_sent);
+                send(m_keying.encode(), 0);
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+
+    void send(const Chunk& chunk, quint32 sessionId) {
+        const QByteArray datagram = PacketCipher::forStartup().seal(sessionId, {.chunks = {chunk}});
+        sendto(m_socket, datagram.constData(), std::size_t(datagram.size()), 0, reinterpret_cast<sockaddr*>(&m_to),
+               sizeof m_to);
+    }
+
+    const Identity m_self = Identity::forPeer({14});
+    int m_socket;
+    sockaddr_in m_to{};
+    InitiatorKeying m_keying;
+    std::atomic<bool> m_stopping = false;
+    std::atomic<int> m_sent = 0;
+    std::thread m_thread;
+};
+
+/// The slowest twentieth of the answers to a small request, one every HTTP_INTERVAL over the window, in ms.
+double httpAnswerMs(const Lesson& lesson, Milliseconds window) {
+    QNetworkAccessManager network;
+    std::vector<double> times;
+    QElapsedTimer span;
+    span.start();
+    while (span.elapsed() < window.count()) {
+        QElapsedTimer timer;
+        timer.start();
+        QNetworkReply* reply = network.get(QNetworkRequest(QUrl(lesson.httpUrl() + "/rooms.json")));
+        if (!waitFor([&] { return reply->isFinished(); }, 10s) || reply->error() != QNetworkReply::NoError)
+            throw BenchError("the server did not answer over HTTP");
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        delete reply;
+        pause(HTTP_INTERVAL);
+    }
+    std::ranges::sort(times);
+    return times[std::min(times.size() - 1, std::size_t(std::ceil(0.95 * double(times.size()))) - 1)];
+}
+
+/// A client that connects to the rendezvous as the client does when it enters a room, in seconds.
+double connectSeconds(Lesson& lesson, const Address& rendezvous) {
+    UdpEndpoint client(lesson.clock(), Identity::forPeer());
+    client.bind(QHostAddress::LocalHost);
+    QElapsedTimer timer;
+    timer.start();
+    std::optional<bool> connected;
+    client.endpoint().connect(serviceDiscriminator(lesson.rtmfpUrl().toUtf8()), {rendezvous}, 30s,
+                              [&](const SessionPtr& session) { connected = session != nullptr; });
+    if (!waitFor([&] { return connected.has_value(); }, 40s) || !*connected)
+        throw BenchError("a client could not connect to the rendezvous");
+    return double(timer.elapsed()) / 1000;
+}
+
+} // namespace
+
+KeyingFlood measureKeyingFlood(Lesson& lesson, const Pace& pace) {
+    const QUrl url(lesson.rtmfpUrl());
+    const Address rendezvous{QHostAddress(url.host()), quint16(url.port())};
+    const Milliseconds window(pace.windowMs);
+    KeyingFlood figures;
+    for (int run = 0; run < pace.repeats; ++run) {
+        const double calm = httpAnswerMs(lesson, window);
+        Flooder flooder(rendezvous);
+        flooder.start();
+        // As long as the flood that the figures must hold under, with the window last.
+        pause(Milliseconds(pace.quick ? 1000 : 15'000) - window);
+        figures.connectSeconds.add(connectSeconds(lesson, rendezvous));
+        const double flooded = httpAnswerMs(lesson, window);
+        figures.keyings += flooder.stop();
+        figures.calmMs.add(calm);
+        figures.floodedMs.add(flooded);
+        figures.httpRatio.add(flooded / calm);
+    }
+    return figures;
+}
+
+} // namespace parlobox::bench
