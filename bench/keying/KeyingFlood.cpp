@@ -60,8 +60,8 @@ private:
         QByteArray datagram(2048, 0);
         const ssize_t size = recv(m_socket, datagram.data(), datagram.size(), 0);
         const auto packet = PacketCipher::forStartup().open(datagram.left(std::max<ssize_t>(size, 0)));
-        const auto answer = packet && !packet->chunks.empty() ? ResponderHello::parse(packet->chunks[0].payload)
-                                                              : std::nullopt;
+        const auto answer =
+            packet && !packet->chunks.empty() ? ResponderHello::parse(packet->chunks[0].payload) : std::nullopt;
         const auto service = answer ? Certificate::parse(answer->certificate) : std::nullopt;
         const auto exchange = service ? KeyExchange::initiate(m_self, *service) : std::nullopt;
         if (!exchange)
@@ -143,7 +143,7 @@ KeyingFlood measureKeyingFlood(Lesson& lesson, const Pace& pace) {
         Flooder flooder(rendezvous);
         flooder.start();
         // As long as the flood that the figures must hold under, with the window last.
-        pause(Milliseconds(pace.quick ? 1000 : 15'000) - window);
+        pause(std::max(0ms, Milliseconds(pace.quick ? 0 : 15'000) - window));
         figures.connectSeconds.add(connectSeconds(lesson, rendezvous));
         const double flooded = httpAnswerMs(lesson, window);
         figures.keyings += flooder.stop();

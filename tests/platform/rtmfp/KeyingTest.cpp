@@ -4,6 +4,7 @@
 
 #include <latch>
 #include <set>
+#include <span>
 
 namespace parlobox::rtmfp {
 namespace {
@@ -188,8 +189,14 @@ TEST_F(RtmfpKeying, ASchoolBehindOneAddressEntersAtOnce) {
         call(*pupils.emplace_back(&add()), service, service.address);
 
     run(2s);
-
     EXPECT_EQ(std::ranges::count_if(pupils, [&](const Node* pupil) { return isOpen(*pupil); }), CLASS);
+
+    // And everybody calls the first of them, who is on every wall.
+    for (Node* pupil : std::span(pupils).subspan(1))
+        call(*pupil, *pupils[0], pupils[0]->address);
+    run(2s);
+    EXPECT_EQ(std::ranges::count_if(pupils, [&](const Node* pupil) { return isOpen(*pupil); }), CLASS);
+    EXPECT_EQ(pupils[0]->sessions.size(), CLASS);
 }
 
 TEST_F(RtmfpKeying, KeysAreAgreedOffTheEndpointsThreadAndOutlivedByTheirCallee) {
