@@ -1,9 +1,13 @@
 #include "bench/keying/KeyingFlood.h"
 
 #include "bench/support/Lesson.h"
+#include "bench/support/RoomMember.h"
 #include "platform/rtmfp/UdpEndpoint.h"
+#include "platform/system/Stats.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -27,13 +31,14 @@ constexpr Milliseconds HTTP_INTERVAL = 50ms;
 /// Sends from a thread of its own, so that its pace owes nothing to the event loop that times the answers.
 class Flooder {
 public:
-    explicit Flooder(const Address& rendezvous) : m_socket(socket(AF_INET, SOCK_DGRAM, 0)) {
+    /// `wanted` is the discriminator of the hello, which says whom it is for.
+    Flooder(const Address& target, const QByteArray& wanted) : m_socket(socket(AF_INET, SOCK_DGRAM, 0)) {
         m_to.sin_family = AF_INET;
-        m_to.sin_port = htons(rendezvous.port);
-        m_to.sin_addr.s_addr = htonl(rendezvous.host.toIPv4Address());
+        m_to.sin_port = htons(target.port);
+        m_to.sin_addr.s_addr = htonl(target.host.toIPv4Address());
         const timeval patience{.tv_sec = 5, .tv_usec = 0};
         setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-        m_keying = firstKeying();
+        m_keying = firstKeying(wanted);
     }
     ~Flooder() {
         stop();
@@ -54,8 +59,8 @@ public:
 
 private:
     /// Says hello as a client would, and keys with the cookie of the answer.
-    InitiatorKeying firstKeying() {
-        const InitiatorHello hello{serviceDiscriminator("rtmfp://flood/"), secureRandom(16)};
+    InitiatorKeying firstKeying(const QByteArray& wanted) {
+        const InitiatorHello hello{wanted, secureRandom(16)};
         send(hello.encode(), 0);
         QByteArray datagram(2048, 0);
         const ssize_t size = recv(m_socket, datagram.data(), datagram.size(), 0);
@@ -65,7 +70,7 @@ private:
         const auto service = answer ? Certificate::parse(answer->certificate) : std::nullopt;
         const auto exchange = service ? KeyExchange::initiate(m_self, *service) : std::nullopt;
         if (!exchange)
-            throw BenchError("the rendezvous did not answer a hello");
+            throw BenchError("the flood's target did not answer a hello");
         return {1, answer->cookie, m_self.certificate.bytes, exchange->component()};
     }
 
@@ -131,6 +136,47 @@ double connectSeconds(Lesson& lesson, const Address& rendezvous) {
     return double(timer.elapsed()) / 1000;
 }
 
+/// The process's UDP port on the loopback address, from /proc: a client's RTMFP endpoint, when the service is there
+/// too.
+quint16 loopbackUdpPort(qint64 pid) {
+    QSet<QByteArray> sockets;
+    const QString folder = QString("/proc/%1/fd").arg(pid);
+    for (const QString& name : QDir(folder).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        if (readlink(qPrintable(folder + '/' + name), target, sizeof target - 1) > 0)
+            sockets.insert(QByteArray(target));
+    }
+    QFile table("/proc/net/udp");
+    if (!table.open(QIODevice::ReadOnly))
+        throw BenchError("no /proc/net/udp");
+    table.readLine();
+    while (!table.atEnd()) {
+        // sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid timeout inode
+        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
+        if (fields.size() > 9 && fields[1].startsWith("0100007F:") && sockets.contains("socket:[" + fields[9] + "]"))
+            return quint16(fields[1].mid(9).toUInt(nullptr, 16));
+    }
+    throw BenchError("the client has no UDP port on the loopback address");
+}
+
+/// Frames a second of the stream that the client painted over that window.
+double paintedPerSecond(RunningClient& client, const QString& name, Milliseconds window) {
+    const qint64 start = stats::nanoseconds(std::chrono::steady_clock::now());
+    pause(window);
+    const qint64 end = stats::nanoseconds(std::chrono::steady_clock::now());
+    // The client writes what it notes a tenth of a second late at most.
+    pause(300ms);
+    const auto painted = std::ranges::count_if(client.stats->lines(), [&](const StatsLog::Line& line) {
+        return line.event == "paint" && line.time >= start && line.time < end && line.values.value(0) == name;
+    });
+    return double(painted) * 1000 / double(window.count());
+}
+
+/// A flood lasts this long, with the window of measuring at its end.
+Milliseconds leadIn(const Pace& pace) {
+    return std::max(0ms, Milliseconds(pace.quick ? 0 : 15'000) - Milliseconds(pace.windowMs));
+}
+
 } // namespace
 
 KeyingFlood measureKeyingFlood(Lesson& lesson, const Pace& pace) {
@@ -140,16 +186,58 @@ KeyingFlood measureKeyingFlood(Lesson& lesson, const Pace& pace) {
     KeyingFlood figures;
     for (int run = 0; run < pace.repeats; ++run) {
         const double calm = httpAnswerMs(lesson, window);
-        Flooder flooder(rendezvous);
+        Flooder flooder(rendezvous, serviceDiscriminator("rtmfp://flood/"));
         flooder.start();
-        // As long as the flood that the figures must hold under, with the window last.
-        pause(std::max(0ms, Milliseconds(pace.quick ? 0 : 15'000) - window));
+        pause(leadIn(pace));
         figures.connectSeconds.add(connectSeconds(lesson, rendezvous));
         const double flooded = httpAnswerMs(lesson, window);
         figures.keyings += flooder.stop();
         figures.calmMs.add(calm);
         figures.floodedMs.add(flooded);
         figures.httpRatio.add(flooded / calm);
+    }
+    return figures;
+}
+
+} // namespace parlobox::bench
+
+namespace parlobox::bench {
+
+KeyingFrames measureKeyingFrames(Lesson& lesson, const Pace& pace) {
+    const QPoint left(0, 0);
+    const QPoint right(Lesson::WINDOW.width(), 0);
+    RunningClient speaker =
+        lesson.launch("speaker", seed::LATENCY_ROOM, left, {"--camera", "pattern:speaker", "--microphone", "tone"});
+    RunningClient listener = lesson.launch("listener", seed::LATENCY_ROOM, right);
+    lesson.logIn(speaker, left);
+    lesson.logIn(listener, right);
+    const RoomMember pupil(lesson, "pupil", seed::LATENCY_ROOM);
+    if (!waitFor([&] { return !pupil.peerIDOf("speaker").isEmpty(); }, 60s))
+        throw BenchError("the room named no peer id for the speaker");
+    lesson.inject(seed::LATENCY_ROOM,
+                  {{"red5Type", "hugUpVideoEvent"}, {"operatorType", "isServer"}, {"user", Object{{"id", "2"}}}});
+    const auto published = [&]() -> const StatsLog::Line* { return speaker.stats->first("publish"); };
+    if (!waitFor([&] { return published() && listener.stats->first("paint"); }, 60s))
+        throw BenchError("the listener did not paint the speaker's stream");
+    const QString name = published()->values.value(0);
+    const Address target{QHostAddress::LocalHost, loopbackUdpPort(speaker.program->pid())};
+    const QByteArray wanted = peerDiscriminator(QByteArray::fromHex(pupil.peerIDOf("speaker").toLatin1()));
+    pause(Milliseconds(pace.warmUpMs));
+
+    const Milliseconds window(pace.windowMs);
+    KeyingFrames figures;
+    for (int run = 0; run < pace.repeats; ++run) {
+        const double calm = paintedPerSecond(listener, name, window);
+        Flooder flooder(target, wanted);
+        flooder.start();
+        pause(leadIn(pace));
+        const double flooded = paintedPerSecond(listener, name, window);
+        figures.keyings += flooder.stop();
+        if (calm <= 0)
+            throw BenchError("the listener painted none of the speaker's frames");
+        figures.calmFps.add(calm);
+        figures.floodedFps.add(flooded);
+        figures.ratio.add(flooded / calm);
     }
     return figures;
 }

@@ -16,8 +16,21 @@ struct KeyingFlood {
     int keyings = 0;
 };
 
+struct KeyingFrames {
+    /// The frames of a member's camera that another member paints while the first one's port is flooded, over those
+    /// without the flood.
+    Samples ratio;
+    Samples calmFps;
+    Samples floodedFps;
+    int keyings = 0;
+};
+
 /// One host sends the rendezvous initiator keyings at 2,000 a second, all with one cookie, as each would open a
 /// session of its own.
 KeyingFlood measureKeyingFlood(Lesson& lesson, const Pace& pace);
+/// The same flood against the port of a member's client that publishes its camera peer-to-peer. The lesson's server
+/// must have the configuration of KEYING_FRAMES_CONFIG.
+KeyingFrames measureKeyingFrames(Lesson& lesson, const Pace& pace);
+inline constexpr char KEYING_FRAMES_CONFIG[] = "rtmptVideoType=0";
 
 } // namespace parlobox::bench

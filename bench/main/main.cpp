@@ -83,7 +83,8 @@ std::function<Figures()> inLesson(const Options& options, Figures (*measure)(Les
 }
 
 QString details(Once<WallCost>& wall, Once<Latency>& latency, Once<Startup>& startup, Once<CrowdGrowth>& crowd,
-                Once<StrokeGrowth>& strokes, Once<SoakRssGrowth>& soak, Once<KeyingFlood>& keying) {
+                Once<StrokeGrowth>& strokes, Once<SoakRssGrowth>& soak, Once<KeyingFlood>& keying,
+                Once<KeyingFrames>& frames) {
     // Only the groups that were measured are described.
     QString text;
     if (wall.measured())
@@ -120,6 +121,11 @@ QString details(Once<WallCost>& wall, Once<Latency>& latency, Once<Startup>& sta
                     .arg(keying().calmMs.describe())
                     .arg(keying().keyings)
                     .arg(keying().floodedMs.describe());
+    if (frames.measured())
+        text += QString("a member's camera painted by another: %1 frames/s, under %2 keyings at its port %3 frames/s\n")
+                    .arg(frames().calmFps.describe())
+                    .arg(frames().keyings)
+                    .arg(frames().floodedFps.describe());
     if (soak.measured()) {
         QStringList trend;
         for (const qint64 kiB : soak().trendKiB)
@@ -162,6 +168,11 @@ int main(int argc, char** argv) {
     Once strokes(inLesson(options, &measureStrokeGrowth));
     Once soak(inLesson(options, &measureSoakRssGrowth));
     Once keying(inLesson(options, &measureKeyingFlood));
+    Once frames(std::function<KeyingFrames()>([&options] {
+        Lesson lesson({KEYING_FRAMES_CONFIG});
+        lesson.setKept(options.keep);
+        return measureKeyingFrames(lesson, options.pace);
+    }));
     const std::vector<Key> keys{
         {"wall_cpu_ratio", Bound::AtMost, 0.8, [&] { return wall().cpuRatio; }},
         {"wall_rss_ratio", Bound::AtMost, 0.8, [&] { return wall().rssRatio; }},
@@ -174,6 +185,7 @@ int main(int argc, char** argv) {
         {"soak_rss_growth", Bound::AtMost, 1.1, [&] { return soak().ratio; }},
         {"keying_flood_http_ratio", Bound::AtMost, 2, [&] { return keying().httpRatio; }},
         {"keying_flood_connect_s", Bound::AtMost, 2, [&] { return keying().connectSeconds; }},
+        {"keying_flood_frame_ratio", Bound::AtLeast, 0.9, [&] { return frames().ratio; }},
     };
 
     std::vector<Result> results;
@@ -201,6 +213,6 @@ int main(int argc, char** argv) {
         std::printf("%-24s %-38s %-12s %s\n", result.key->name, qPrintable(result.samples.describe()),
                     qPrintable(target), result.holds() ? "holds" : "MISSED");
     }
-    std::printf("\n%s", qPrintable(details(wall, latency, startup, crowd, strokes, soak, keying)));
+    std::printf("\n%s", qPrintable(details(wall, latency, startup, crowd, strokes, soak, keying, frames)));
     return 0;
 }

@@ -102,10 +102,10 @@ void runTool(const QString& program, const QStringList& arguments, const QProces
 
 } // namespace
 
-Lesson::Lesson() {
+Lesson::Lesson(const QStringList& config) {
     if (!m_folder.isValid())
         throw BenchError("no temporary folder");
-    startServer();
+    startServer(config);
     startDisplay();
 }
 
@@ -128,18 +128,24 @@ void Lesson::setKept(bool kept) {
         std::fprintf(stderr, "parlobox-bench: keeping %s\n", qPrintable(m_folder.path()));
 }
 
-void Lesson::startServer() {
+void Lesson::startServer(const QStringList& config) {
     QFile seed(path("seed.json"));
     if (!seed.open(QIODevice::WriteOnly) || seed.write(seed::json()) < 0)
         throw BenchError("cannot write the seed");
     seed.close();
     const QString log = path("server.log");
     // Cameras at 15 frames a second, as the wall's streams are.
-    m_server = std::make_unique<Program>(
-        builtProgram("parlobox-devserver"),
-        QStringList{"--http-port", "0", "--rtmp-port", "0", "--rtmfp-port", "0", "--data", path("data"), "--seed",
-                    seed.fileName(), "--write-app-dir", path("app"), "--config", "defaultVideoModeFPS=15"},
-        QProcessEnvironment::systemEnvironment(), log);
+    QStringList arguments{"--http-port",     "0",
+                          "--rtmp-port",     "0",
+                          "--rtmfp-port",    "0",
+                          "--data",          path("data"),
+                          "--seed",          seed.fileName(),
+                          "--write-app-dir", path("app"),
+                          "--config",        "defaultVideoModeFPS=15"};
+    for (const QString& setting : config)
+        arguments << "--config" << setting;
+    m_server = std::make_unique<Program>(builtProgram("parlobox-devserver"), arguments,
+                                         QProcessEnvironment::systemEnvironment(), log);
     readUntil(log, QRegularExpression("^(Ready)$", QRegularExpression::MultilineOption), *m_server);
     m_httpUrl = readUntil(log, QRegularExpression("^HTTP +(\\S+)", QRegularExpression::MultilineOption), *m_server);
     m_rtmpUrl = readUntil(log, QRegularExpression("^RTMP +(\\S+)", QRegularExpression::MultilineOption), *m_server);

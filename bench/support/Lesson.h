@@ -49,7 +49,8 @@ QString standInID(int index);
 /// Everything it started ends with it. Failures throw BenchError.
 class Lesson {
 public:
-    Lesson();
+    /// `config` holds more "key=value" changes to the served configuration.
+    explicit Lesson(const QStringList& config = {});
     ~Lesson();
     Q_DISABLE_COPY_MOVE(Lesson)
 
@@ -85,7 +86,7 @@ public:
     static constexpr QSize WINDOW{1280, 768};
 
 private:
-    void startServer();
+    void startServer(const QStringList& config);
     void startDisplay();
 
     SystemClock m_clock;
