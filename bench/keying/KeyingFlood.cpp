@@ -204,34 +204,22 @@ KeyingFlood measureKeyingFlood(Lesson& lesson, const Pace& pace) {
 namespace parlobox::bench {
 
 KeyingFrames measureKeyingFrames(Lesson& lesson, const Pace& pace) {
-    const QPoint left(0, 0);
-    const QPoint right(Lesson::WINDOW.width(), 0);
-    RunningClient speaker =
-        lesson.launch("speaker", seed::LATENCY_ROOM, left, {"--camera", "pattern:speaker", "--microphone", "tone"});
-    RunningClient listener = lesson.launch("listener", seed::LATENCY_ROOM, right);
-    lesson.logIn(speaker, left);
-    lesson.logIn(listener, right);
+    SpeakerAndListener pair = lesson.startSpeakerAndListener();
     const RoomMember pupil(lesson, "pupil", seed::LATENCY_ROOM);
     if (!waitFor([&] { return !pupil.peerIDOf("speaker").isEmpty(); }, 60s))
         throw BenchError("the room named no peer id for the speaker");
-    lesson.inject(seed::LATENCY_ROOM,
-                  {{"red5Type", "hugUpVideoEvent"}, {"operatorType", "isServer"}, {"user", Object{{"id", "2"}}}});
-    const auto published = [&]() -> const StatsLog::Line* { return speaker.stats->first("publish"); };
-    if (!waitFor([&] { return published() && listener.stats->first("paint"); }, 60s))
-        throw BenchError("the listener did not paint the speaker's stream");
-    const QString name = published()->values.value(0);
-    const Address target{QHostAddress::LocalHost, loopbackUdpPort(speaker.program->pid())};
+    const Address target{QHostAddress::LocalHost, loopbackUdpPort(pair.speaker.program->pid())};
     const QByteArray wanted = peerDiscriminator(QByteArray::fromHex(pupil.peerIDOf("speaker").toLatin1()));
     pause(Milliseconds(pace.warmUpMs));
 
     const Milliseconds window(pace.windowMs);
     KeyingFrames figures;
     for (int run = 0; run < pace.repeats; ++run) {
-        const double calm = paintedPerSecond(listener, name, window);
+        const double calm = paintedPerSecond(pair.listener, pair.stream, window);
         Flooder flooder(target, wanted);
         flooder.start();
         pause(leadIn(pace));
-        const double flooded = paintedPerSecond(listener, name, window);
+        const double flooded = paintedPerSecond(pair.listener, pair.stream, window);
         figures.keyings += flooder.stop();
         if (calm <= 0)
             throw BenchError("the listener painted none of the speaker's frames");

@@ -224,6 +224,27 @@ void Lesson::logIn(RunningClient& client, QPoint place) {
     runTool("xdotool", {"key", "Return"}, environment);
 }
 
+SpeakerAndListener Lesson::startSpeakerAndListener() {
+    const QPoint left(0, 0);
+    const QPoint right(WINDOW.width(), 0);
+    SpeakerAndListener pair{
+        launch("speaker", seed::LATENCY_ROOM, left, {"--camera", "pattern:speaker", "--microphone", "tone"}),
+        launch("listener", seed::LATENCY_ROOM, right)};
+    logIn(pair.speaker, left);
+    logIn(pair.listener, right);
+    // Both must be in the room before the speaker is put on the wall.
+    pause(3s);
+    inject(seed::LATENCY_ROOM,
+           {{"red5Type", "hugUpVideoEvent"}, {"operatorType", "isServer"}, {"user", Object{{"id", "2"}}}});
+
+    const auto published = [&]() -> const StatsLog::Line* { return pair.speaker.stats->first("publish"); };
+    if (!waitFor([&] { return published() && pair.listener.stats->first("paint"); }, 60s))
+        throw BenchError("the listener did not paint the speaker's stream");
+    pair.stream = published()->values.value(0);
+    pair.origin = published()->values.value(1).toLongLong();
+    return pair;
+}
+
 void Lesson::click(QPoint at) {
     runTool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}, environment());
 }

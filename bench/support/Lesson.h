@@ -19,6 +19,15 @@ struct RunningClient {
     std::unique_ptr<StatsLog> stats;
 };
 
+/// A speaker on the wall of the latency room, with the test camera, and a listener who paints him, side by side.
+struct SpeakerAndListener {
+    RunningClient speaker;
+    RunningClient listener;
+    /// The speaker's stream, and when the frame stamped 0 of it was captured, on the steady clock in nanoseconds.
+    QString stream;
+    qint64 origin = 0;
+};
+
 /// Waits until the client shows the room it was let into; throws if it does not, or ends.
 void awaitRoom(const RunningClient& client);
 /// Waits until the client's CPU comes to rest; throws if it does not.
@@ -74,6 +83,8 @@ public:
                          const QStringList& extraArguments = {});
     /// Types the password into the client whose window lies at `place`, and sends it.
     void logIn(RunningClient& client, QPoint place);
+    /// Launches both, puts the speaker on the wall, and waits until the listener paints him.
+    SpeakerAndListener startSpeakerAndListener();
     /// The same environment that clients get, for any other program that needs the display.
     QProcessEnvironment environment() const;
     /// A click of the left button at that point of the display, and a key pressed with the pointer there, as a user

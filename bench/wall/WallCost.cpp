@@ -323,23 +323,7 @@ WallCost measureWallCost(Lesson& lesson, const Pace& pace) {
 }
 
 Latency measureLatency(Lesson& lesson, const Pace& pace) {
-    const QPoint left(0, 0);
-    const QPoint right(Lesson::WINDOW.width(), 0);
-    RunningClient speaker =
-        lesson.launch("speaker", seed::LATENCY_ROOM, left, {"--camera", "pattern:speaker", "--microphone", "tone"});
-    RunningClient listener = lesson.launch("listener", seed::LATENCY_ROOM, right);
-    lesson.logIn(speaker, left);
-    lesson.logIn(listener, right);
-    // Both must be in the room before the speaker is put on the wall.
-    pause(3s);
-    lesson.inject(seed::LATENCY_ROOM,
-                  {{"red5Type", "hugUpVideoEvent"}, {"operatorType", "isServer"}, {"user", Object{{"id", "2"}}}});
-
-    const auto published = [&]() -> const StatsLog::Line* { return speaker.stats->first("publish"); };
-    if (!waitFor([&] { return published() && streamsPainted(*listener.stats) > 0; }, 60s))
-        throw BenchError("the listener did not paint the speaker's stream");
-    const QString name = published()->values.value(0);
-    const qint64 origin = published()->values.value(1).toLongLong();
+    auto [speaker, listener, name, origin] = lesson.startSpeakerAndListener();
 
     Latency latency;
     for (int run = 0; run < pace.repeats; ++run) {
