@@ -203,6 +203,14 @@ KeyingFlood measureKeyingFlood(Lesson& lesson, const Pace& pace) {
 
 namespace parlobox::bench {
 
+QStringList keyingFramesServer() {
+    const QUrl service(PARLOBOX_RTMFP_VIDEO);
+    if (!QHostAddress(service.host()).isLoopback())
+        throw BenchError("the client is built to call a peer-to-peer service elsewhere than on this machine");
+    // The port may be taken by another server on the machine; the server then does not start, and says why.
+    return {"--config", "rtmptVideoType=0", "--rtmfp-port", QString::number(service.port())};
+}
+
 KeyingFrames measureKeyingFrames(Lesson& lesson, const Pace& pace) {
     SpeakerAndListener pair = lesson.startSpeakerAndListener();
     const RoomMember pupil(lesson, "pupil", seed::LATENCY_ROOM);

@@ -29,8 +29,9 @@ struct KeyingFrames {
 /// session of its own.
 KeyingFlood measureKeyingFlood(Lesson& lesson, const Pace& pace);
 /// The same flood against the port of a member's client that publishes its camera peer-to-peer. The lesson's server
-/// must have the configuration of KEYING_FRAMES_CONFIG.
+/// must be started with keyingFramesServer().
 KeyingFrames measureKeyingFrames(Lesson& lesson, const Pace& pace);
-inline constexpr char KEYING_FRAMES_CONFIG[] = "rtmptVideoType=0";
+/// Peer-to-peer video, and the rendezvous at the address that the client is built with, which it always calls.
+QStringList keyingFramesServer();
 
 } // namespace parlobox::bench

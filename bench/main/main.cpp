@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     Once soak(inLesson(options, &measureSoakRssGrowth));
     Once keying(inLesson(options, &measureKeyingFlood));
     Once frames(std::function<KeyingFrames()>([&options] {
-        Lesson lesson({KEYING_FRAMES_CONFIG});
+        Lesson lesson(keyingFramesServer());
         lesson.setKept(options.keep);
         return measureKeyingFrames(lesson, options.pace);
     }));

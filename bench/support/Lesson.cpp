@@ -102,10 +102,10 @@ void runTool(const QString& program, const QStringList& arguments, const QProces
 
 } // namespace
 
-Lesson::Lesson(const QStringList& config) {
+Lesson::Lesson(const QStringList& serverArguments) {
     if (!m_folder.isValid())
         throw BenchError("no temporary folder");
-    startServer(config);
+    startServer(serverArguments);
     startDisplay();
 }
 
@@ -128,7 +128,7 @@ void Lesson::setKept(bool kept) {
         std::fprintf(stderr, "parlobox-bench: keeping %s\n", qPrintable(m_folder.path()));
 }
 
-void Lesson::startServer(const QStringList& config) {
+void Lesson::startServer(const QStringList& extraArguments) {
     QFile seed(path("seed.json"));
     if (!seed.open(QIODevice::WriteOnly) || seed.write(seed::json()) < 0)
         throw BenchError("cannot write the seed");
@@ -142,8 +142,7 @@ void Lesson::startServer(const QStringList& config) {
                           "--seed",          seed.fileName(),
                           "--write-app-dir", path("app"),
                           "--config",        "defaultVideoModeFPS=15"};
-    for (const QString& setting : config)
-        arguments << "--config" << setting;
+    arguments << extraArguments;
     m_server = std::make_unique<Program>(builtProgram("parlobox-devserver"), arguments,
                                          QProcessEnvironment::systemEnvironment(), log);
     readUntil(log, QRegularExpression("^(Ready)$", QRegularExpression::MultilineOption), *m_server);

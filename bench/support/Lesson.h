@@ -58,8 +58,8 @@ QString standInID(int index);
 /// Everything it started ends with it. Failures throw BenchError.
 class Lesson {
 public:
-    /// `config` holds more "key=value" changes to the served configuration.
-    explicit Lesson(const QStringList& config = {});
+    /// `serverArguments` go to the development server after the usual ones, which they can override.
+    explicit Lesson(const QStringList& serverArguments = {});
     ~Lesson();
     Q_DISABLE_COPY_MOVE(Lesson)
 
@@ -97,7 +97,7 @@ public:
     static constexpr QSize WINDOW{1280, 768};
 
 private:
-    void startServer(const QStringList& config);
+    void startServer(const QStringList& extraArguments);
     void startDisplay();
 
     SystemClock m_clock;

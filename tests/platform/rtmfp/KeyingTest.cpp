@@ -104,6 +104,13 @@ TEST_F(RtmfpKeying, ACookieOpensOneSessionHoweverOftenItIsSent) {
     EXPECT_EQ(agreementsAnswered(bob), 1u);
     EXPECT_EQ(bob.endpoint->sessionCount(), 2u);
     EXPECT_TRUE(genuine->isOpen());
+    for (int second = 0; second < 30; ++second) {
+        run(1s);
+        ASSERT_FALSE(cookieFor(bob, {QHostAddress(FLOODER), 4001}).isEmpty()) << second;
+        genuine->openFlow("test")->write("ping");
+    }
+    run(1s);
+    EXPECT_EQ(bob.messages.size(), 30u);
     // The cookie is spent, and the session that it opened expires unproven.
     run(60s);
     EXPECT_EQ(bob.endpoint->sessionCount(), 1u);
