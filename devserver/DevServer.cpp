@@ -2,6 +2,7 @@
 
 #include "devserver/features/Features.h"
 #include "devserver/http/MediaFile.h"
+#include "devserver/http/Site.h"
 #include "platform/amf/Json.h"
 
 #include <QDir>
@@ -36,14 +37,6 @@ QString hostName(const QHostAddress& address) {
     if (address.isEqual(QHostAddress::Any, QHostAddress::ConvertUnspecifiedAddress))
         return QHostInfo::localHostName();
     return address.protocol() == QAbstractSocket::IPv6Protocol ? '[' + address.toString() + ']' : address.toString();
-}
-
-/// True for "localhost" or a loopback address, with one of the ports; nothing else may be in the authority.
-bool isLoopbackAuthority(const QUrl& url, const QList<quint16>& ports) {
-    if (!url.isValid() || !url.userInfo().isEmpty() || !url.path().isEmpty() || url.hasQuery() || url.hasFragment())
-        return false;
-    const bool isLoopback = url.host() == u"localhost" || QHostAddress(url.host()).isLoopback();
-    return isLoopback && ports.contains(url.port(80));
 }
 
 void setKey(QDomDocument& config, const QString& key, const QString& text) {
@@ -109,6 +102,12 @@ QString DevServer::loadSeed(const QString& path) {
 
 void DevServer::addRoutes() {
     HttpServer& http = m_service.http;
+    http.setGate([this](const Request& request) {
+        const auto isPage = [](const QString& path) {
+            return path == u"/" || confinedPath(projectPath("devserver/www"), path.mid(1)).has_value();
+        };
+        return Site{m_service.host, ownPorts(), isPage}.admits(request);
+    });
     http.setBodyLimit([this] { return m_service.settings.maxBodyBytes; });
     http.serveFolder("/", projectPath("devserver/www"));
     http.serveFolder("/lang/", projectPath("assets/lang"));
@@ -145,9 +144,7 @@ void DevServer::routeDev(const QString& pattern, HttpServer::Handler handler) {
 // sends JSON to another origin only after a preflight that nothing here answers. A GET or HEAD without a body changes
 // nothing and carries no type, so it needs none.
 bool DevServer::isFromTheKeyboard(const Request& request) const {
-    QList<quint16> ports{m_service.http.port()};
-    if (m_service.publicHttpPort)
-        ports.append(m_service.publicHttpPort);
+    const QList<quint16> ports = ownPorts();
     const auto header = [&](const char* name) { return QString::fromLatin1(request.headers.value(name)); };
     if (!request.peer.isLoopback() || !request.headers.contains("host") ||
         !isLoopbackAuthority(QUrl("http://" + header("host"), QUrl::StrictMode), ports))
@@ -160,6 +157,13 @@ bool DevServer::isFromTheKeyboard(const Request& request) const {
     const bool isReading = (request.method == "GET" || request.method == "HEAD") && request.body.size() == 0;
     const QByteArray type = request.headers.value("content-type").split(';').first().trimmed().toLower();
     return isReading || type == "application/json";
+}
+
+QList<quint16> DevServer::ownPorts() const {
+    QList<quint16> ports{m_service.http.port()};
+    if (m_service.publicHttpPort)
+        ports.append(m_service.publicHttpPort);
+    return ports;
 }
 
 Response DevServer::injectFrom(const Request& request) {

@@ -61,6 +61,8 @@ private:
     /// A route below /dev/, which only the person at this machine's keyboard may reach.
     void routeDev(const QString& pattern, HttpServer::Handler handler);
     bool isFromTheKeyboard(const Request& request) const;
+    /// The HTTP ports under which clients reach this server.
+    QList<quint16> ownPorts() const;
     Response injectFrom(const Request& request);
     Response listRooms();
 

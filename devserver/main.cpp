@@ -33,13 +33,17 @@ void describeOptions(QCommandLineParser& parser) {
         {"seed", "JSON file with the accounts and rooms.", "file", Options().seedFile},
         {"portal", "Start clients on the web portal in place of the login screen."},
         {"portal-enters",
-         "Start clients on the web portal, which enters this room at once with the account and password (or login "
+         "Start clients on the web portal, which offers to enter this room with the account and password (or login "
          "token) of their launch text.",
          "room"},
         {"max-body-mb", "Refuse request bodies, uploads among them, of more than this many MB (2048 at most).", "MB",
          QString::number(Settings().maxBodyBytes >> 20)},
         {"conversion-seconds", "End the conversion of an upload that takes longer, and report it as failed.", "seconds",
          QString::number(std::chrono::duration_cast<std::chrono::seconds>(Settings().conversionTimeLimit).count())},
+        {"conversions", "Run at most this many conversions at once; the others wait their turn.", "number",
+         QString::number(Settings().maxConversions)},
+        {"conversion-memory-mb", "Let each converter process take at most this much memory.", "MB",
+         QString::number(Settings().conversionMemoryBytes >> 20)},
         {"config", "Change a key of the served webConfig.xml; can be repeated.", "key=value"},
         {"write-app-dir", "Fill a folder for the client's --app-dir with this server's addresses.", "dir"},
         {"login-tokens",
@@ -125,6 +129,8 @@ int main(int argc, char** argv) {
     server.settings().portalEnters = parser.value("portal-enters");
     server.settings().maxBodyBytes = numberOption(parser, "max-body-mb", 2048) << 20;
     server.settings().conversionTimeLimit = std::chrono::seconds(numberOption(parser, "conversion-seconds", 24 * 3600));
+    server.settings().maxConversions = int(numberOption(parser, "conversions", 64));
+    server.settings().conversionMemoryBytes = numberOption(parser, "conversion-memory-mb", 1 << 20) << 20;
     for (const QString& setting : parser.values("config"))
         server.settings().config.set(setting.section('=', 0, 0), setting.section('=', 1));
     if (error.isEmpty() && parser.isSet("login-tokens"))

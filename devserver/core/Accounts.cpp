@@ -25,6 +25,11 @@ const Account& Accounts::addVisitor(const QString& name) {
                       {"visitor", 1}});
 }
 
+void Accounts::remove(const QString& account) {
+    m_accounts.erase(account);
+    m_loginTokens.erase(account);
+}
+
 void Accounts::setDefaultHeadImg(std::function<QString(const QString&)> headImgOf) {
     m_headImgOf = std::move(headImgOf);
     for (auto& [name, account] : m_accounts)

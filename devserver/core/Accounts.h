@@ -26,6 +26,8 @@ public:
     const Account& add(const Value& entry);
     /// Makes an account for one visit, with a password of its own.
     const Account& addVisitor(const QString& name);
+    /// Forgets the account, and whatever stood for its password.
+    void remove(const QString& account);
 
     /// Gives every account without a head picture one, those that are added later too.
     void setDefaultHeadImg(std::function<QString(const QString& userID)> headImgOf);

@@ -48,6 +48,8 @@ public:
     Object userFor(const Account& account) const;
     /// Keeps the member's role and bans for the next visit.
     void rememberRights(const Member& member);
+    /// For an account that is gone.
+    void forgetRights(const QString& account) { m_rights.remove(account); }
 
     /// To every member, the sender included.
     void broadcast(const Object& message) const;

@@ -7,6 +7,7 @@
 #include "devserver/core/Records.h"
 #include "devserver/core/Room.h"
 #include "devserver/core/Settings.h"
+#include "devserver/core/Storage.h"
 #include "devserver/core/VideoService.h"
 #include "devserver/http/HttpServer.h"
 #include "platform/system/Clock.h"
@@ -34,6 +35,7 @@ struct Service {
     Journal journal;
     Accounts accounts;
     Rooms rooms;
+    Storage storage{rooms};
 
     HttpServer http;
     Proxy proxy{*this};

@@ -32,6 +32,17 @@ struct Settings {
     /// How long the conversion of one upload may take in all, its PDF pages or its office document included; a
     /// converter that is still running then is killed, and the conversion has failed.
     std::chrono::milliseconds conversionTimeLimit = std::chrono::minutes(5);
+    /// How many conversions run at once; the others wait their turn, in the order of their uploads, and their time
+    /// limit counts from their start.
+    int maxConversions = 2;
+    /// The address space that each converter process may take: pdftoppm needs far less for a page at the size that
+    /// clients show. LibreOffice may want more.
+    qint64 conversionMemoryBytes = qint64(1) << 30;
+    /// Visitor accounts outlive their stay in a room by this long, for a reconnect or a change of room.
+    std::chrono::milliseconds visitorGrace = std::chrono::minutes(10);
+    /// The most visitor accounts kept at once; beyond them, the one that has been out of every room the longest is
+    /// forgotten, and while all are in rooms, a visitor's login is refused.
+    int maxVisitors = 1000;
 };
 
 } // namespace parlobox::devserver

@@ -2,13 +2,88 @@
 
 #include "devserver/core/Service.h"
 
+#include <QSet>
 #include <QUrl>
+
+#include <map>
+#include <memory>
 
 namespace parlobox::devserver {
 
 namespace {
 
 constexpr qsizetype MAX_VISITOR_NAME = 40;
+
+/// Visitor accounts last while their visitor is in a room, and Settings::visitorGrace after, so that a reconnect or a
+/// change of room finds them. Anybody may log in as a visitor, so there are never more than Settings::maxVisitors.
+class Visitors {
+public:
+    explicit Visitors(Service& service) : m_service(service), m_sweep(service.clock) {}
+
+    /// Null while every visitor account is in a room.
+    const Account* add(const QString& name);
+
+private:
+    struct Visitor {
+        QString id;
+        /// When he was last seen in a room, or logged in.
+        Milliseconds lastPresent{};
+    };
+
+    /// Forgets those who have been in no room for longer than the grace, and, when `makeRoom` is set and the others
+    /// are as many as may be, the one who has been out of every room the longest. False when all are in rooms.
+    bool forgetAbsent(bool makeRoom);
+    void forget(const QString& account);
+
+    Service& m_service;
+    /// By account.
+    std::map<QString, Visitor> m_visitors;
+    Timer m_sweep;
+};
+
+const Account* Visitors::add(const QString& name) {
+    const bool isFull = int(m_visitors.size()) >= m_service.settings.maxVisitors;
+    if (isFull && !forgetAbsent(true))
+        return nullptr;
+    const Account& account = m_service.accounts.addVisitor(name);
+    m_visitors[account.user["account"].toString()] = {account.id(), m_service.clock.elapsed()};
+    const Milliseconds grace = m_service.settings.visitorGrace;
+    m_sweep.start(std::max<Milliseconds>(grace / 4, 1s), [this] { forgetAbsent(false); });
+    return &account;
+}
+
+bool Visitors::forgetAbsent(bool makeRoom) {
+    QSet<QString> present;
+    for (Room& room : m_service.rooms)
+        for (const Member& member : room.members())
+            present.insert(member.id());
+    const Milliseconds now = m_service.clock.elapsed();
+    QStringList gone;
+    const std::pair<const QString, Visitor>* longestOut = nullptr;
+    for (auto& entry : m_visitors) {
+        Visitor& visitor = entry.second;
+        if (present.contains(visitor.id))
+            visitor.lastPresent = now;
+        else if (now - visitor.lastPresent > m_service.settings.visitorGrace)
+            gone << entry.first;
+        else if (!longestOut || visitor.lastPresent < longestOut->second.lastPresent)
+            longestOut = &entry;
+    }
+    if (makeRoom && gone.isEmpty() && longestOut)
+        gone << longestOut->first;
+    for (const QString& account : gone)
+        forget(account);
+    if (m_visitors.empty())
+        m_sweep.stop();
+    return !makeRoom || !gone.isEmpty();
+}
+
+void Visitors::forget(const QString& account) {
+    m_visitors.erase(account);
+    m_service.accounts.remove(account);
+    for (Room& room : m_service.rooms)
+        room.forgetRights(account);
+}
 
 Object identity(const Object& user) {
     return pick(user, {"id", "account", "name", "sex", "headImg", "visitor", "virtual", "userType", "roomAdmin"});
@@ -33,16 +108,19 @@ Object loggedIn(const ProxyCall& call, const Account& account, const QString& pa
     return ProxyCall::success({{"user", identity(call.room->userFor(account)).set("password", password)}});
 }
 
-Object loginVisitor(Service& service, const ProxyCall& call) {
+Object loginVisitor(Visitors& visitors, const ProxyCall& call) {
     if (call.room->record["visitor"] == 0)
         return call.refusal("This room is for members only.", "该房间仅限会员进入。");
-    const Account& account = service.accounts.addVisitor(call.text("account").simplified().left(MAX_VISITOR_NAME));
-    return loggedIn(call, account, account.password);
+    const Account* account = visitors.add(call.text("account").simplified().left(MAX_VISITOR_NAME));
+    if (!account)
+        return call.refusal("There are too many visitors at the moment. Please try again later.",
+                            "当前访客过多，请稍后再试。");
+    return loggedIn(call, *account, account->password);
 }
 
-Object login(Service& service, const ProxyCall& call) {
+Object login(Service& service, Visitors& visitors, const ProxyCall& call) {
     if (call.value("visitorFlag") == "1")
-        return loginVisitor(service, call);
+        return loginVisitor(visitors, call);
     Accounts& accounts = service.accounts;
     if (const Account* account = accounts.authenticate(call.text("account"), call.value("password")))
         return loggedIn(call, *account, call.value("password"));
@@ -78,7 +156,9 @@ Response versionFile(const Service& service) {
 void addEntry(Service& service) {
     Proxy& proxy = service.proxy;
     proxy.on("appData", Right::Anyone, [&](const ProxyCall&) { return appData(service); });
-    proxy.onRoom("login", Right::Anyone, [&](const ProxyCall& call) { return login(service, call); });
+    auto visitors = std::make_shared<Visitors>(service);
+    proxy.onRoom("login", Right::Anyone,
+                 [&service, visitors](const ProxyCall& call) { return login(service, *visitors, call); });
     proxy.onRoom("roomInfo", Right::Anyone, [&](const ProxyCall& call) { return roomInfo(service, call); });
     proxy.onRoom("checkRoomPassword", Right::Anyone, checkRoomPassword);
     // Nothing ever asks for these reports again, so the journal is all the archive they need.

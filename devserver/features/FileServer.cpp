@@ -13,9 +13,11 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <deque>
 #include <map>
 #include <memory>
 
@@ -29,8 +31,6 @@ const QStringList OFFICE_TYPES{"ppt", "doc", "xls", "pptx", "docx", "xlsx"};
 const QStringList PAGE_TYPES{"png", "jpg"};
 
 constexpr double MEGABYTE = 1024.0 * 1024.0;
-/// A room with a storage account and no size of its own gets this many MB.
-constexpr double DEFAULT_STORAGE_MB = 1024;
 constexpr int DEFAULT_STORAGE_CYCLE = 30;
 constexpr int PAGE_DPI = 96;
 
@@ -38,6 +38,16 @@ constexpr int PAGE_DPI = 96;
 QString nameSafe(QString text) {
     static const QRegularExpression UNSAFE("[^A-Za-z0-9_-]");
     return text.remove(UNSAFE).left(40);
+}
+
+/// Between fork and exec, so nothing but system calls. A limit that the server itself runs under stays.
+bool lowerLimit(decltype(RLIMIT_AS) resource, rlim_t most) {
+    rlimit limit{};
+    if (::getrlimit(resource, &limit) != 0)
+        return false;
+    limit.rlim_cur = std::min(limit.rlim_cur, most);
+    limit.rlim_max = std::min(limit.rlim_max, most);
+    return ::setrlimit(resource, &limit) == 0;
 }
 
 QString officeProgram() {
@@ -50,6 +60,10 @@ QString officeProgram() {
 /// One uploaded file, from its arrival to the end of its conversion.
 struct Job {
     QString owner;
+    /// Whose storage its files fill.
+    QString roomID;
+    /// The uploader's, for the reason of a failure that the room's storage causes.
+    QString lang;
     QString fileName; ///< As the client named it, without its extension.
     QString fileType;
     QString pageType;
@@ -58,6 +72,8 @@ struct Job {
     int curPage = 0;
     int count = 0; ///< Pages made; above 0 once the file is ready.
     QString failure;
+    /// Between leaving the queue and its end.
+    bool isConverting = false;
     /// On the server's clock: when the conversion, all its steps together, has taken too long.
     Milliseconds deadline{};
     bool isOverdue = false;
@@ -81,11 +97,13 @@ public:
 private:
     Response upload(const Request& request);
     Response status(const Request& request) const;
-    bool isInRoom(const QString& userID, const QString& roomID);
+    /// The room in which the user is, and which the form names when it names one; empty when there is none.
+    QString roomOf(const QString& userID, const QString& roomID);
 
-    bool hasStorageAccount(const QString& roomID) const;
-    double storageMB(const QString& roomID) const;
-    double usedMB(const QString& roomID) const;
+    /// Conversions wait their turn, so that only a few converters run at once.
+    void enqueue(const QString& id);
+    void startWaiting();
+    void ended(Job& job);
 
     void convert(const QString& id);
     void convertPdf(const QString& id, const QString& pdf);
@@ -95,6 +113,10 @@ private:
     void fail(const QString& id, const QString& reason);
     Job* job(const QString& id);
     QString pathOf(const QString& relative) const { return m_folder + '/' + relative; }
+    /// The upload and all that its conversion wrote.
+    QStringList filesOf(const Job& job) const;
+    /// Counts the job's files against its room's storage; false when they no longer fit.
+    bool countFiles(const Job& job);
     /// Runs a step of the job's conversion; `done` gets its output, or nothing when it did not end well or in time.
     void start(const QString& id, const QString& program, const QStringList& arguments,
                const std::function<void(std::optional<QByteArray>)>& done);
@@ -103,6 +125,8 @@ private:
     Service& m_service;
     const QString m_folder;
     std::map<QString, Job> m_jobs;
+    std::deque<QString> m_waiting;
+    int m_converting = 0;
     /// Conversions end with the server.
     QObject m_processes;
 };
@@ -122,33 +146,35 @@ Response FileServer::upload(const Request& request) {
         if (each.field == u"Filedata")
             file = &each;
     const QString owner = request.form.value("userID");
-    if (!file || owner.isEmpty() || !isInRoom(owner, request.form.value("roomID")))
+    const QString roomID = owner.isEmpty() ? QString() : roomOf(owner, request.form.value("roomID"));
+    if (!file || roomID.isEmpty())
         return Response::text("");
 
     const QFileInfo named(file->fileName);
     const QString type = named.suffix().toLower();
-    if (!ALLOWED_TYPES.contains(type))
-        return Response::text("");
-    const QString roomID = nameSafe(request.form.value("roomID"));
-    if (!roomID.isEmpty() && hasStorageAccount(roomID) &&
-        usedMB(roomID) + double(file->content.size()) / MEGABYTE > storageMB(roomID))
+    if (!ALLOWED_TYPES.contains(type) || !m_service.storage.fits(roomID, file->content.size()))
         return Response::text("");
 
     const QString id = QUuid::createUuid().toString(QUuid::Id128);
-    QStringList path{nameSafe(request.form.value("saveFolder")), roomID, nameSafe(owner), id + '.' + type};
+    QStringList path{nameSafe(request.form.value("saveFolder")), nameSafe(roomID), nameSafe(owner), id + '.' + type};
     path.removeAll(QString());
     const QString relative = path.join('/');
     if (!file->content.saveAs(pathOf(relative)))
         return Response::text("");
+    m_service.storage.keep(roomID, pathOf(relative));
 
     const QString pageType = request.form.value("converType").toLower();
     m_jobs[id] = {.owner = owner,
+                  .roomID = roomID,
+                  .lang = request.form.value("lang"),
                   .fileName = named.completeBaseName(),
                   .fileType = type,
                   .pageType = PAGE_TYPES.contains(pageType) ? pageType : "png",
-                  .relative = relative,
-                  .deadline = m_service.clock.elapsed() + m_service.settings.conversionTimeLimit};
-    convert(id);
+                  .relative = relative};
+    if (type == u"pdf" || OFFICE_TYPES.contains(type))
+        enqueue(id);
+    else
+        finish(id, 1); // pictures and media are used as they are
     return Response::text("job=" + id);
 }
 
@@ -169,13 +195,17 @@ Response FileServer::status(const Request& request) const {
                      {"count", job.count}});
 }
 
-// Only a client in a room uploads, and it names itself; the room, when it names one, must be its own.
-bool FileServer::isInRoom(const QString& userID, const QString& roomID) {
+// Only a client in a room uploads, and it names itself; the room, when it names one, must be its own. A client whose
+// room does not send its id uploads into the room that he is in (the first, should he be in several), so that no
+// upload escapes every room's storage.
+QString FileServer::roomOf(const QString& userID, const QString& roomID) {
     if (!roomID.isEmpty()) {
         Room* room = m_service.rooms.find(roomID);
-        return room && room->member(userID);
+        return room && room->member(userID) ? roomID : QString();
     }
-    return std::ranges::any_of(m_service.rooms, [&](Room& room) { return room.member(userID) != nullptr; });
+    const auto found =
+        std::ranges::find_if(m_service.rooms, [&](Room& room) { return room.member(userID) != nullptr; });
+    return found == m_service.rooms.end() ? QString() : found->id();
 }
 
 Response FileServer::download(const Request& request) const {
@@ -200,35 +230,17 @@ Response FileServer::storedFile(const QString& servedPath, const Request& reques
 
 Object FileServer::checkDirSize(const ProxyCall& call) const {
     const QString roomID = call.room->id();
-    const double total = storageMB(roomID);
-    const double used = usedMB(roomID);
+    const auto inMB = [](qint64 bytes) { return std::round(double(bytes) / MEGABYTE * 100) / 100; };
+    const double total = inMB(m_service.storage.capacity(roomID));
+    const double used = inMB(m_service.storage.used(roomID));
     Object reply{{"totalStorageSize", total},
                  {"usedStorageSize", used},
                  {"storageCycle", call.room->settings["storageCycle"].isAbsent()
                                       ? DEFAULT_STORAGE_CYCLE
                                       : call.room->settings["storageCycle"].toInt()}};
     if (used + toNumber(call.value("fileSize")) > total)
-        return merged(reply, call.refusal("The room's storage is full.", "房间存储空间已满。"));
+        return merged(reply, call.refusal(Storage::FULL, Storage::FULL_ZH));
     return merged(reply, ProxyCall::success());
-}
-
-bool FileServer::hasStorageAccount(const QString& roomID) const {
-    Room* room = m_service.rooms.find(roomID);
-    return room && room->settings["checkDirSizeFlag"].toNumber() == 1;
-}
-
-double FileServer::storageMB(const QString& roomID) const {
-    Room* room = m_service.rooms.find(roomID);
-    const Value size = room ? room->settings["totalStorageSize"] : Value();
-    return size.isAbsent() ? DEFAULT_STORAGE_MB : size.toNumber();
-}
-
-double FileServer::usedMB(const QString& roomID) const {
-    qint64 bytes = 0;
-    for (const auto& [id, job] : m_jobs)
-        if (job.relative.contains('/' + roomID + '/') || job.relative.startsWith(roomID + '/'))
-            bytes += QFileInfo(pathOf(job.relative)).size();
-    return std::round(double(bytes) / MEGABYTE * 100) / 100;
 }
 
 Job* FileServer::job(const QString& id) {
@@ -236,14 +248,37 @@ Job* FileServer::job(const QString& id) {
     return found == m_jobs.end() ? nullptr : &found->second;
 }
 
+void FileServer::enqueue(const QString& id) {
+    m_waiting.push_back(id);
+    startWaiting();
+}
+
+// The time limit counts from here, so that a conversion's wait is not held against it.
+void FileServer::startWaiting() {
+    while (m_converting < std::max(1, m_service.settings.maxConversions) && !m_waiting.empty()) {
+        const QString id = m_waiting.front();
+        m_waiting.pop_front();
+        Job& job = m_jobs.at(id);
+        job.isConverting = true;
+        job.deadline = m_service.clock.elapsed() + m_service.settings.conversionTimeLimit;
+        ++m_converting;
+        convert(id);
+    }
+}
+
+void FileServer::ended(Job& job) {
+    if (!std::exchange(job.isConverting, false))
+        return;
+    --m_converting;
+    startWaiting();
+}
+
 void FileServer::convert(const QString& id) {
     const Job& job = m_jobs.at(id);
     if (job.fileType == u"pdf")
         convertPdf(id, pathOf(job.relative));
-    else if (OFFICE_TYPES.contains(job.fileType))
-        convertOffice(id);
     else
-        finish(id, 1); // pictures and media are used as they are
+        convertOffice(id);
 }
 
 void FileServer::convertPdf(const QString& id, const QString& pdf) {
@@ -312,19 +347,36 @@ void FileServer::convertOffice(const QString& id) {
 }
 
 void FileServer::finish(const QString& id, int count) {
-    if (Job* job = this->job(id))
+    if (Job* job = this->job(id)) {
         job->count = count;
+        ended(*job);
+    }
 }
 
 // What the conversion made is of no use to anybody, and the upload would only fill the room's storage.
 void FileServer::fail(const QString& id, const QString& reason) {
     Job* job = this->job(id);
-    if (!job)
+    if (!job || !job->failure.isEmpty())
         return;
     job->failure = job->isOverdue ? "The conversion took too long." : reason;
-    const QDir folder = QFileInfo(pathOf(job->relative)).dir();
+    for (const QString& path : filesOf(*job))
+        m_service.storage.remove(path);
+    ended(*job);
+}
+
+QStringList FileServer::filesOf(const Job& job) const {
+    const QDir folder = QFileInfo(pathOf(job.relative)).dir();
+    const QString id = QFileInfo(job.relative).completeBaseName();
+    QStringList paths;
     for (const QString& name : folder.entryList({'*' + id + '*'}, QDir::Files | QDir::Hidden))
-        QFile::remove(folder.filePath(name));
+        paths << folder.filePath(name);
+    return paths;
+}
+
+bool FileServer::countFiles(const Job& job) {
+    for (const QString& path : filesOf(job))
+        m_service.storage.keep(job.roomID, path);
+    return m_service.storage.used(job.roomID) <= m_service.storage.capacity(job.roomID);
 }
 
 void FileServer::start(const QString& id, const QString& program, const QStringList& arguments,
@@ -340,22 +392,42 @@ void FileServer::start(const QString& id, const QString& program, const QStringL
     process->setProgram(program);
     process->setArguments(arguments);
     process->setStandardInputFile(QProcess::nullDevice());
-    // A group of its own, so that whatever the converter starts in turn ends with it.
-    process->setChildProcessModifier([] { ::setpgid(0, 0); });
+    // Whatever the converter writes may take the room's free storage and one byte more, which tells that it did not
+    // fit; a converter that reaches either limit is ended by the system.
+    const rlim_t fileBytes =
+        rlim_t(std::max<qint64>(0, m_service.storage.capacity(job->roomID) - m_service.storage.used(job->roomID)) + 1);
+    const rlim_t memoryBytes = rlim_t(m_service.settings.conversionMemoryBytes);
+    process->setChildProcessModifier([fileBytes, memoryBytes] {
+        // A group of its own, so that whatever the converter starts in turn ends with it; the limits pass to those too.
+        ::setpgid(0, 0);
+        if (!lowerLimit(RLIMIT_FSIZE, fileBytes) || !lowerLimit(RLIMIT_AS, memoryBytes))
+            ::_exit(127);
+    });
     m_service.clock.after(left, process, [weak = weak_from_this(), id, process] {
         if (const auto self = weak.lock())
             self->endOverdue(id, *process);
     });
+    // What a step wrote counts before its outcome does, so that one that overflowed fails as such.
+    const auto finished = [weak = weak_from_this(), id, done](std::optional<QByteArray> output) {
+        const auto self = weak.lock();
+        Job* job = self ? self->job(id) : nullptr;
+        if (job && !self->countFiles(*job))
+            return self->fail(id, job->lang.startsWith("zh") ? Storage::FULL_ZH : Storage::FULL);
+        done(std::move(output));
+    };
     QObject::connect(process, &QProcess::finished, process,
-                     [process, done](int exitCode, QProcess::ExitStatus exitStatus) {
+                     [process, finished](int exitCode, QProcess::ExitStatus exitStatus) {
                          process->deleteLater();
-                         const bool ok = exitStatus == QProcess::NormalExit && exitCode == 0;
-                         done(ok ? std::optional(process->readAllStandardOutput()) : std::nullopt);
+                         // pdftoppm says only here that a page did not fit into its memory, and then ends well,
+                         // with an empty picture.
+                         const bool ok = exitStatus == QProcess::NormalExit && exitCode == 0 &&
+                                         !process->readAllStandardError().contains("Out of memory");
+                         finished(ok ? std::optional(process->readAllStandardOutput()) : std::nullopt);
                      });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, done](QProcess::ProcessError error) {
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, finished](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
             process->deleteLater();
-            done(std::nullopt);
+            finished(std::nullopt);
         }
     });
     process->start();

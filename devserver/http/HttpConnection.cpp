@@ -14,11 +14,11 @@ constexpr Milliseconds THROTTLE_TICK = 100ms;
 
 } // namespace
 
-HttpConnection::HttpConnection(QTcpSocket& socket, Clock& clock, Dispatch dispatch, std::function<qint64()> bodyLimit)
+HttpConnection::HttpConnection(QTcpSocket& socket, Clock& clock, Dispatch dispatch, Screen screen)
     : QObject(&socket),
       m_socket(socket),
       m_dispatch(std::move(dispatch)),
-      m_bodyLimit(std::move(bodyLimit)),
+      m_screen(std::move(screen)),
       m_throttle(clock) {
     socket.setReadBufferSize(4 * PIECE_BYTES);
     socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -60,10 +60,12 @@ void HttpConnection::beginBody() {
         return refuse(411);
     if (!isNumber || length < 0)
         return refuse(400);
-    // Refused on its length alone, so that nothing of it is spooled; before "100 Continue", so that a client that
-    // waits for it sends nothing at all.
-    if (length > MAX_BODY_BYTES || (m_bodyLimit && length > m_bodyLimit()))
+    // Refused on its head alone, so that nothing of it is spooled; before "100 Continue", so that a client that waits
+    // for it sends nothing at all.
+    if (length > MAX_BODY_BYTES)
         return refuse(413);
+    if (const int status = m_screen ? m_screen(m_request, length) : 0)
+        return refuse(status);
     if (m_request.headers.value("expect") == "100-continue")
         m_socket.write("HTTP/1.1 100 Continue\r\n\r\n");
     m_spool.emplace(length);

@@ -18,9 +18,12 @@ namespace parlobox::devserver {
 class HttpConnection : public QObject {
 public:
     using Dispatch = std::function<void(const Request&, Respond)>;
+    /// The status that refuses a request on its head and its announced length, before any of its body is read; 0
+    /// takes it.
+    using Screen = std::function<int(const Request& head, qint64 length)>;
 
-    /// Without a body limit, bodies are cut at MAX_BODY_BYTES only.
-    HttpConnection(QTcpSocket& socket, Clock& clock, Dispatch dispatch, std::function<qint64()> bodyLimit = {});
+    /// Without a screen, bodies are cut at MAX_BODY_BYTES only.
+    HttpConnection(QTcpSocket& socket, Clock& clock, Dispatch dispatch, Screen screen = {});
 
 private:
     enum class State { ReadingHead, ReadingBody, Waiting, Sending, Closed };
@@ -37,7 +40,7 @@ private:
 
     QTcpSocket& m_socket;
     Dispatch m_dispatch;
-    std::function<qint64()> m_bodyLimit;
+    Screen m_screen;
     State m_state = State::ReadingHead;
     /// Tells a late second answer to one request from the answer to the next.
     int m_requestNumber = 0;

@@ -53,10 +53,23 @@ void HttpServer::close() {
 
 void HttpServer::accept() {
     while (QTcpSocket* socket = m_listener->nextPendingConnection())
-        new HttpConnection(*socket, m_clock, std::bind_front(&HttpServer::dispatch, this), m_bodyLimit);
+        new HttpConnection(*socket, m_clock, std::bind_front(&HttpServer::answer, this),
+                           std::bind_front(&HttpServer::screen, this));
+}
+
+int HttpServer::screen(const Request& head, qint64 length) const {
+    if (m_admits && !m_admits(head))
+        return 403;
+    return m_bodyLimit && length > m_bodyLimit() ? 413 : 0;
 }
 
 void HttpServer::dispatch(const Request& request, Respond respond) const {
+    if (const int status = screen(request, request.body.size()))
+        return respond(Response::error(status));
+    answer(request, std::move(respond));
+}
+
+void HttpServer::answer(const Request& request, Respond respond) const {
     // Copies, so that a filter or a handler may replace itself.
     if (const Filter filter = m_filter; filter && filter(request, respond))
         return;

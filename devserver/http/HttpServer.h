@@ -39,6 +39,9 @@ public:
 
     /// Asked for each request: a longer body is refused with 413 before any of it is read.
     void setBodyLimit(std::function<qint64()> limit) { m_bodyLimit = std::move(limit); }
+    /// Judges every request on its head, before the body limit, the filter and the routes: one that it refuses gets
+    /// 403, and nothing of its body is read.
+    void setGate(std::function<bool(const Request&)> admits) { m_admits = std::move(admits); }
     /// Sees every request before the routes do; for tests that fail or delay chosen requests.
     void setFilter(Filter filter) { m_filter = std::move(filter); }
     void dropConnections();
@@ -50,6 +53,10 @@ public:
 
 private:
     void accept();
+    /// The status that refuses a request on its head, or 0.
+    int screen(const Request& head, qint64 length) const;
+    /// After the screen.
+    void answer(const Request& request, Respond respond) const;
     DeferredHandler handlerFor(const QString& path) const;
 
     Clock& m_clock;
@@ -57,6 +64,7 @@ private:
     QMap<QString, DeferredHandler> m_routes;
     Filter m_filter;
     std::function<qint64()> m_bodyLimit;
+    std::function<bool(const Request&)> m_admits;
 };
 
 } // namespace parlobox::devserver

@@ -17,8 +17,11 @@ namespace {
 DeviceFacts thisDesktop() {
     DeviceFacts facts;
     facts.os = "Linux " + QSysInfo::kernelVersion();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    // A new window opens on the primary screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         facts.dpi = screen->logicalDotsPerInch();
+        facts.available = screen->availableGeometry();
+    }
     return facts;
 }
 

@@ -89,13 +89,22 @@ TEST(Program, SeveralCopiesRunSideBySide) {
     }
 }
 
-// As the demo starts its clients: the launch text carries a one-time token, and the portal enters at once.
-TEST(Program, ALaunchWithALoginTokenGoesStraightIntoTheRoom) {
+// As the demo starts its clients: the launch text carries a one-time token, and the portal offers the room.
+TEST(Program, ALaunchWithALoginTokenGoesIntoTheRoomThatThePortalOffers) {
     SystemClock clock;
     devserver::DevServer server(clock);
     ASSERT_EQ(server.error(), "");
     server.settings().portal = true;
     server.settings().portalEnters = "102";
+    // The page's own script stands in for the user, who presses the offer's button.
+    server.service().http.setFilter([](const devserver::Request& request, const auto& respond) {
+        if (request.path != "/portal.html")
+            return false;
+        respond(devserver::Response::bytes(readFile(sourcePath("devserver/www/portal.html")) +
+                                               "<script>field('enterNamed').click()</script>",
+                                           "text/html"));
+        return true;
+    });
     ASSERT_TRUE(server.service().accounts.addLoginToken("ann", "5d41402abc4b2a76"));
     QTemporaryDir appDir;
     QTemporaryDir home;

@@ -3,7 +3,7 @@
 #include "client/core/Deployment.h"
 #include "platform/player/PluginPlayer.h"
 
-#include <QSize>
+#include <QRect>
 #include <QString>
 
 namespace parlobox {
@@ -17,7 +17,11 @@ class Random;
 struct DeviceFacts {
     QString runtimeVersion = "LNX"; ///< Begins with "IOS" or "AND" on a phone.
     QString os = "Linux";
+    /// On a phone the screen; on a desktop the size that the window would like at first.
     QSize screen{1280, 768};
+    /// The room that the desktop leaves for windows on the screen where the window opens, its panels left out. A
+    /// desktop window opens inside it; empty when unknown.
+    QRect available;
     int statusBarHeight = 0;
     double dpi = 96;
     bool avHardwareDisable = false;

@@ -24,7 +24,8 @@ LoginForm::LoginForm(Core& core, Keychain& keychain, Entry& entry, MediaAddresse
 }
 
 void LoginForm::getRoomInfo() {
-    if (roomID().isEmpty() || m_entry.underWay())
+    // With the portal as the way in, the portal names the room and the field only shows it.
+    if (m_core.model.appData.upgradeIosFlag != 1 || roomID().isEmpty() || m_entry.underWay())
         return;
     m_addresses.forget();
     m_core.model.launch.roomID = roomID();

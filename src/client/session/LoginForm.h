@@ -25,7 +25,8 @@ public:
 
     void loginAsMember() { login(0); }
     void loginAsVisitor() { login(1); }
-    /// Looks up the room that was typed, without entering it, and resolves its video servers afresh.
+    /// Looks up the room that was typed, without entering it, and resolves its video servers afresh. Only where the
+    /// login screen is the way in.
     void getRoomInfo();
     void clearAccountAndPassword();
 

@@ -29,9 +29,12 @@ public:
     void jsCallAsLive(const QString& launchText);
     void jsCallAsDemand(const QString& videoUrl);
 
-    /// The portal's own address, and the way back that one of its pages handed over, since leaving the room opens
-    /// that page and it calls in turn. A way back from anywhere else gets no say.
+    /// The portal's own address, also over https where it is configured over http, and the way back that one of its
+    /// pages handed over, since leaving the room opens that page and it calls in turn. A way back from anywhere else
+    /// gets no say.
     QStringList bridgedAddresses() const;
+    /// A way back belongs to the server whose portal handed it over.
+    void forgetWayBack();
 
 signals:
     void liveRequested(const QString& launchText);
@@ -42,7 +45,12 @@ private:
 
     Core& m_core;
     Timer m_wayBack;
+    /// Handed over for the room being entered or stayed in.
     QString m_handedBack;
+    /// The room has been left since: the page that the leaving opens is the last to be bridged with it.
+    bool m_handedBackLeft = false;
+    /// The way back bridged for the page now shown.
+    QString m_bridgedBack;
 };
 
 } // namespace parlobox

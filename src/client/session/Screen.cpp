@@ -3,9 +3,29 @@
 #include "client/core/QmliveModelLocator.h"
 #include "client/session/Environment.h"
 
+#include <algorithm>
+
 namespace parlobox {
 
-Screen::Screen(QmliveModelLocator& model, const DeviceFacts& device) : m_model(model) {
+QSize Screen::firstSize(const DeviceFacts& device) {
+    // A small screen gets a smaller window rather than one cut by its edge; the sizes of the room follow it.
+    return device.available.isEmpty() ? device.screen : device.screen.boundedTo(device.available.size());
+}
+
+QRect Screen::keptInside(const QRect& window, const QMargins& frame, const QRect& available) {
+    if (available.isEmpty())
+        return window;
+    const QRect outer = window.marginsAdded(frame);
+    const QSize size = outer.size().boundedTo(available.size());
+    const auto clamp = [](int at, int length, int start, int room) {
+        return std::clamp(at, start, start + room - length);
+    };
+    const QPoint at(clamp(outer.x(), size.width(), available.x(), available.width()),
+                    clamp(outer.y(), size.height(), available.y(), available.height()));
+    return QRect(at, size).marginsRemoved(frame);
+}
+
+Screen::Screen(QmliveModelLocator& model, const DeviceFacts& device) : m_model(model), m_available(device.available) {
     Metrics& metrics = model.metrics;
     metrics.statusBarHeight = device.statusBarHeight;
     metrics.dpi = device.dpi;
@@ -16,8 +36,9 @@ Screen::Screen(QmliveModelLocator& model, const DeviceFacts& device) : m_model(m
         metrics.naviHeight = metrics.statusBarHeight;
         metrics.addWidth = 25;
     }
-    metrics.initWidth = device.screen.width();
-    metrics.initHeight = device.screen.height() - metrics.naviHeight;
+    const QSize first = model.currentPlatform == PLATFORM_DESKTOP ? firstSize(device) : device.screen;
+    metrics.initWidth = first.width();
+    metrics.initHeight = first.height() - metrics.naviHeight;
     metrics.onresizeHandler(toInt(metrics.initWidth), toInt(metrics.initHeight));
 }
 

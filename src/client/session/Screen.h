@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 
 namespace parlobox {
 
@@ -14,6 +15,13 @@ class Screen : public QObject {
 public:
     Screen(QmliveModelLocator& model, const DeviceFacts& device);
 
+    /// The size of a desktop window at start-up.
+    static QSize firstSize(const DeviceFacts& device);
+    /// Where a desktop window goes so that all of it, its frame included, lies inside the available area: moved
+    /// in, and made smaller only where it cannot fit. Positions are of the window without its frame.
+    static QRect keptInside(const QRect& window, const QMargins& frame, const QRect& available);
+    QRect available() const { return m_available; }
+
     /// For the entry screens.
     void portrait();
     /// For the room.
@@ -26,6 +34,7 @@ private:
     void turn(Qt::ScreenOrientation orientation, double width, double height);
 
     QmliveModelLocator& m_model;
+    QRect m_available;
 };
 
 } // namespace parlobox

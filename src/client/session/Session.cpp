@@ -40,6 +40,7 @@ Session::Session(Core& core, const Features& features, const Environment& enviro
     connect(&startup, &Startup::finished, this, [&features] { features.whiteboard.toolbar.settings.getWBLSO(); });
     connect(&startup, &Startup::finished, this, &Session::showEntryScreen);
     connect(&portal, &Portal::liveRequested, this, &Session::enterFromPortal);
+    connect(&serverSwitch, &ServerSwitch::switched, &portal, &Portal::forgetWayBack);
     Player* player = &features.player;
     connect(&portal, &Portal::demandRequested, player, [player](const QString& url) { player->playDemand(url); });
     connect(&connections, &ConnectionChain::chatConnected, this, &Session::showRoom);

@@ -7,7 +7,15 @@
 
 namespace parlobox {
 
-StreamView::StreamView(Core& core, MediaEngine& media) : m_core(core), m_media(media) {
+namespace {
+
+/// How long after a play's answer a publish notice still belongs to that answer.
+constexpr Milliseconds ANSWER_BURST = 500ms;
+constexpr Milliseconds REPLAY_SPACING = 3s;
+
+} // namespace
+
+StreamView::StreamView(Core& core, MediaEngine& media) : m_core(core), m_media(media), m_pendingReplay(core.clock) {
     connect(&core.stay, &Stay::disconnected, this, &StreamView::close);
     connect(&core.stay, &Stay::ended, this, [this] {
         close();
@@ -30,6 +38,7 @@ void StreamView::open(const Text& peerID) {
     m_player = std::make_unique<StreamPlayer>(m_media, *m_inStream);
     m_picture.attach(m_player.get());
     connect(m_inStream.get(), &NetStream::netStatus, this, &StreamView::onStatus);
+    connect(m_inStream.get(), &NetStream::mediaReceived, this, [this] { m_mediaSincePlay = true; });
     connect(m_inStream.get(), &NetStream::dataReceived, this, [this](const QString& name, const List& args) {
         if (name == u"onMetaData")
             onMetaDataHandler(argument(args, 0));
@@ -37,11 +46,16 @@ void StreamView::open(const Text& peerID) {
 }
 
 void StreamView::play(const QString& name) {
-    if (m_inStream)
-        m_inStream->play(name);
+    if (!m_inStream)
+        return;
+    m_answeredAt = m_core.clock.elapsed();
+    m_mediaSincePlay = false;
+    m_unpublished = false;
+    m_inStream->play(name);
 }
 
 void StreamView::close() {
+    m_pendingReplay.stop();
     m_picture.attach(nullptr);
     m_player.reset();
     if (const auto stream = std::move(m_inStream))
@@ -74,11 +88,34 @@ void StreamView::onStatus(const Value& info) {
     const QString code = info["code"].toString();
     if (code == status::PLAY_START || code == status::PLAY_PUBLISH_NOTIFY)
         loading = false;
-    emit netStatus(code);
     // A peer keeps its subscribers when it publishes anew; a server may not.
     const bool viaServer = m_core.model.config.rtmptVideoType == u"1";
-    if (code == status::INVALID_ARG || (code == status::PLAY_PUBLISH_NOTIFY && viaServer))
+    const bool late = code == status::PLAY_PUBLISH_NOTIFY && viaServer && tellsOfLatePublisher();
+    if (code == status::PLAY_RESET || code == status::PLAY_START)
+        m_answeredAt = m_core.clock.elapsed();
+    else if (code == status::PLAY_UNPUBLISH_NOTIFY)
+        m_unpublished = true;
+    else if (code == status::PLAY_PUBLISH_NOTIFY)
+        m_unpublished = false;
+    emit netStatus(code);
+    if (code == status::INVALID_ARG || late)
+        replay();
+}
+
+bool StreamView::tellsOfLatePublisher() const {
+    if (m_unpublished)
+        return true;
+    return !m_mediaSincePlay && m_core.clock.elapsed() - m_answeredAt > ANSWER_BURST;
+}
+
+void StreamView::replay() {
+    const Milliseconds now = m_core.clock.elapsed();
+    if (!m_replayedAt || now - *m_replayedAt >= REPLAY_SPACING) {
+        m_replayedAt = now;
         emit replayNeeded();
+        return;
+    }
+    m_pendingReplay.startOnce(*m_replayedAt + REPLAY_SPACING - now, [this] { replay(); });
 }
 
 void StreamView::onMetaDataHandler(const Value& data) {

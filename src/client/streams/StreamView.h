@@ -2,9 +2,11 @@
 
 #include "platform/amf/Value.h"
 #include "platform/media/VideoViewer.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Observable.h"
 
 #include <memory>
+#include <optional>
 
 namespace parlobox {
 
@@ -51,11 +53,16 @@ public:
 signals:
     void netStatus(const QString& code);
     /// The stream has to be opened again: the server refused the request, or its publisher has only now begun.
+    /// Never twice within a few seconds, whatever the server says.
     void replayNeeded();
 
 private:
     void onStatus(const Value& info);
     void onMetaDataHandler(const Value& data);
+    /// Whether a publish notice tells of a publisher who began after our play. Some servers announce the live
+    /// publisher to every new subscriber, and replaying for that would never end.
+    bool tellsOfLatePublisher() const;
+    void replay();
 
     Core& m_core;
     MediaEngine& m_media;
@@ -63,6 +70,13 @@ private:
     std::unique_ptr<StreamPlayer> m_player;
     VideoViewer m_picture;
     double m_soundValue = 1;
+    /// Of the current play: when it was asked for or last answered, and what came since.
+    Milliseconds m_answeredAt{};
+    bool m_mediaSincePlay = false;
+    bool m_unpublished = false;
+    std::optional<Milliseconds> m_replayedAt;
+    /// A replay that came too soon after the last one waits here.
+    Timer m_pendingReplay;
 };
 
 } // namespace parlobox

@@ -67,8 +67,8 @@ void Endpoint::receive(const QByteArray& datagram, const Address& from) {
     }
 }
 
-void Endpoint::answerHello(const InitiatorHello& hello, const Address& from) {
-    takeHello(hello, from, false);
+void Endpoint::answerHello(const Session& session, const InitiatorHello& hello, const Address& from) {
+    takeHello(hello, from, m_services.contains(session.nearId()) ? Arrival::Introduced : Arrival::PassedOn);
 }
 
 bool Endpoint::receivesLiveMediaBeside(const Session& session) const {
@@ -84,6 +84,7 @@ void Endpoint::sessionProven(Session& session) {
 
 void Endpoint::sessionEnded(Session& session) {
     std::erase_if(m_halfOpen, [&](const HalfOpen& entry) { return entry.session.get() == &session; });
+    m_services.erase(session.nearId());
     m_sessions.erase(session.nearId());
 }
 
@@ -91,7 +92,7 @@ void Endpoint::handleStartup(const Chunk& chunk, const Address& from) {
     switch (chunk.type) {
     case ChunkType::InitiatorHello:
         if (const auto hello = InitiatorHello::parse(chunk.payload))
-            takeHello(*hello, from, true);
+            takeHello(*hello, from, Arrival::Straight);
         return;
     case ChunkType::Redirect:
         if (const auto redirect = Redirect::parse(chunk.payload)) {
@@ -112,16 +113,16 @@ void Endpoint::handleStartup(const Chunk& chunk, const Address& from) {
     }
 }
 
-/// Every hello comes in here, straight or passed on by an introducer. Only one that came straight to us can be for
-/// somebody whom we introduce.
-void Endpoint::takeHello(const InitiatorHello& hello, const Address& from, bool mayIntroduce) {
-    const bool isOurs = certificate().isSelectedBy(hello.discriminator);
-    const bool introduces = !isOurs && mayIntroduce && onForeignHello;
-    if (!(isOurs || introduces) || !m_helloLimit.allows(from.host))
+/// Every hello comes in here, straight or passed on by an introducer. A service introduces only its own members, at the
+/// address of their session, so the hellos that it passes on answer no stranger and are not counted: a forger who
+/// drains the count of a member's host cannot keep it from its peers, nor a class behind one address from each other.
+void Endpoint::takeHello(const InitiatorHello& hello, const Address& from, Arrival arrival) {
+    if (!certificate().isSelectedBy(hello.discriminator)) {
+        if (arrival == Arrival::Straight && onForeignHello && hasMemberAt(from))
+            onForeignHello(hello, from);
         return;
-    if (introduces)
-        onForeignHello(hello, from);
-    else
+    }
+    if (arrival == Arrival::Introduced || m_helloLimit.allows(from.host))
         sendStartup(0, ResponderHello{hello.tag, m_cookies.issue(from), certificate().bytes}.encode(), from);
 }
 
@@ -149,6 +150,8 @@ void Endpoint::finish(quint32 sessionId, const std::optional<Agreement>& agreeme
     if (!agreement || !handshake || !handshake->isKeyingWith(agreement->farCertificate))
         return;
     const SessionPtr session = addSession(*agreement);
+    if (!wantedFingerprint(handshake->discriminator()))
+        m_services.insert(session->nearId());
     // The responder trusts the session only once it hears from us.
     session->sendChunk({ChunkType::Ping});
     establish(session);
@@ -267,6 +270,15 @@ Handshake* Endpoint::findHandshake(const std::function<bool(const Handshake&)>& 
 
 bool Endpoint::isHalfOpen(const Session& session) const {
     return std::ranges::any_of(m_halfOpen, [&](const HalfOpen& entry) { return entry.session.get() == &session; });
+}
+
+/// A session that has proved its keys at this address. Whoever sends a hello in its name, the answer reaches a member.
+bool Endpoint::hasMemberAt(const Address& address) const {
+    return std::ranges::any_of(m_sessions, [&](const auto& entry) {
+        const Session& session = *entry.second;
+        return session.farAddress().port == address.port && session.farAddress().host == address.host &&
+               session.isOpen() && !isHalfOpen(session);
+    });
 }
 
 SessionPtr Endpoint::addSession(Agreement agreement) {

@@ -42,7 +42,7 @@ public:
 
     /// A session is ready, whichever end opened it.
     std::function<void(const SessionPtr&)> onSession;
-    /// A hello for somebody else arrived. Hellos are answered and passed here only as far as HelloLimit allows.
+    /// A hello for somebody else arrived from the address of one of our sessions. Strangers are introduced to nobody.
     std::function<void(const InitiatorHello&, const Address& from)> onForeignHello;
 
 private:
@@ -69,13 +69,16 @@ private:
     };
 
     void send(const QByteArray& datagram, const Address& to) override { m_send(datagram, to); }
-    void answerHello(const InitiatorHello& hello, const Address& from) override;
+    void answerHello(const Session& session, const InitiatorHello& hello, const Address& from) override;
     bool receivesLiveMediaBeside(const Session& session) const override;
     void sessionProven(Session& session) override;
     void sessionEnded(Session& session) override;
 
     void handleStartup(const Chunk& chunk, const Address& from);
-    void takeHello(const InitiatorHello& hello, const Address& from, bool mayIntroduce);
+    /// How a hello reached us: straight, or passed on by a service that we called or by anybody else.
+    enum class Arrival { Straight, Introduced, PassedOn };
+
+    void takeHello(const InitiatorHello& hello, const Address& from, Arrival arrival);
     void handleKeyingAnswer(Handshake& handshake, const Chunk& chunk);
     void takeResponderHello(const ResponderHello& hello, const Address& from);
     /// Whether that endpoint's call to us is being answered, so that ours must not cross it.
@@ -90,6 +93,7 @@ private:
 
     Handshake* findHandshake(const std::function<bool(const Handshake&)>& which) const;
     bool isHalfOpen(const Session& session) const;
+    bool hasMemberAt(const Address& address) const;
     SessionPtr addSession(Agreement agreement);
     quint32 freeSessionId() const;
     void sendStartup(quint32 sessionId, const Chunk& chunk, const Address& to);
@@ -112,6 +116,8 @@ private:
     std::list<Call> m_calls;
     std::map<quint32, SessionPtr> m_sessions;
     std::deque<HalfOpen> m_halfOpen;
+    /// The sessions that we opened to a service, by our id. Only a service introduces callers.
+    std::set<quint32> m_services;
 };
 
 } // namespace parlobox::rtmfp

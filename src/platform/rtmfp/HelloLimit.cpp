@@ -6,36 +6,27 @@ namespace parlobox::rtmfp {
 
 bool HelloLimit::allows(const QHostAddress& source) {
     const Milliseconds now = m_clock.elapsed();
-    auto found = m_sources.find(source);
-    if (found == m_sources.end()) {
-        if (m_sources.size() >= MAX_SOURCES)
-            forgetRefilled(now);
-        if (m_sources.size() >= MAX_SOURCES)
-            return false;
-        found = m_sources.insert(source, {.answers = BURST, .at = now});
-    }
-    refill(*found, now);
-    if (found->answers < 1)
+    Budget& budget = budgetOf(source, now);
+    budget.answers = std::min<double>(BURST, budget.answers + double((now - budget.at).count()) * PER_SECOND / 1000);
+    budget.at = now;
+    if (budget.answers < 1)
         return false;
-    found->answers -= 1;
+    budget.answers -= 1;
     return true;
 }
 
-void HelloLimit::refill(Budget& budget, Milliseconds now) const {
-    budget.answers = std::min<double>(BURST, budget.answers + double((now - budget.at).count()) * PER_SECOND / 1000);
-    budget.at = now;
-}
-
-/// A host whose budget is whole again is as good as new. A flood from many forged hosts could make this run for
-/// every hello, so it runs at most once a second.
-void HelloLimit::forgetRefilled(Milliseconds now) {
-    if (m_lastSweep && now - *m_lastSweep < 1s)
-        return;
-    m_lastSweep = now;
-    m_sources.removeIf([&](QHash<QHostAddress, Budget>::iterator entry) {
-        refill(entry.value(), now);
-        return entry->answers >= BURST;
-    });
+HelloLimit::Budget& HelloLimit::budgetOf(const QHostAddress& source, Milliseconds now) {
+    if (const auto found = m_sources.find(source); found != m_sources.end()) {
+        m_byAge.splice(m_byAge.end(), m_byAge, *found);
+        return m_byAge.back();
+    }
+    if (m_sources.size() >= MAX_SOURCES) {
+        m_sources.remove(m_byAge.front().host);
+        m_byAge.pop_front();
+    }
+    m_byAge.push_back({.host = source, .at = now});
+    m_sources.insert(source, std::prev(m_byAge.end()));
+    return m_byAge.back();
 }
 
 } // namespace parlobox::rtmfp

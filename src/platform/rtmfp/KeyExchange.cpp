@@ -4,6 +4,7 @@
 #include "platform/rtmfp/Wire.h"
 
 #include <algorithm>
+#include <array>
 
 namespace parlobox::rtmfp {
 
@@ -30,6 +31,14 @@ Reader offerOf(const QByteArray& component, quint64 type) {
 
 bool asksForIntegrity(const QByteArray& component) {
     return ((offerOf(component, HMAC_OFFER).u8() | offerOf(component, NUMBERING_OFFER).u8()) & REQUESTS) != 0;
+}
+
+/// librtmfp writes its keying in this order, asks for neither, and refuses any answer that asks it for them.
+bool hasLibrtmfpLayout(const QByteArray& component) {
+    const Options options = Reader(component).options();
+    return std::ranges::equal(options, std::array{GROUP_CHOICE, EXTRA_RANDOMNESS, HMAC_OFFER, NUMBERING_OFFER}, {},
+                              &Option::type) &&
+           !asksForIntegrity(component);
 }
 
 void offerIntegrity(Writer& out) {
@@ -105,8 +114,9 @@ std::optional<KeyExchange> KeyExchange::respond(const Identity& self, const QByt
         return std::nullopt;
     const KeyPair key = self.keyIn(group);
     Writer out;
-    if (!asksForIntegrity(initiatorComponent)) {
-        // Says outright that neither is wanted, before the key: some peers accept an answer only in this layout.
+    if (hasLibrtmfpLayout(initiatorComponent)) {
+        // Says outright that neither is wanted, before the key: librtmfp accepts an answer only in this layout. Any
+        // other initiator is asked, since it may send an HMAC on request.
         out.option(HMAC_OFFER, Writer().u8(0).vlu(0).data());
         out.option(NUMBERING_OFFER, Writer().u8(0).data());
     } else if (self.integrity == Integrity::Hmac) {

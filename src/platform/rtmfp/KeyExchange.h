@@ -14,8 +14,8 @@ public:
 
     /// Takes the strongest group that both offer; nothing if there is none.
     static std::optional<KeyExchange> initiate(const Identity& self, const Certificate& responder);
-    /// Takes the group that the initiator chose; nothing if we do not offer it. An initiator that asks for neither an
-    /// HMAC nor numbered packets is told that it gets neither.
+    /// Takes the group that the initiator chose; nothing if we do not offer it. An initiator with librtmfp's layout,
+    /// which asks for neither an HMAC nor numbered packets, is told that it gets neither.
     static std::optional<KeyExchange> respond(const Identity& self, const QByteArray& initiatorComponent);
 
     const QByteArray& component() const { return m_component; }

@@ -123,7 +123,7 @@ void Session::handleControl(const Chunk& chunk, const Address& from) {
         return m_sender.reject(Reader(chunk.payload).vlu());
     case ChunkType::ForwardedHello:
         if (const auto forwarded = ForwardedHello::parse(chunk.payload))
-            m_host.answerHello(forwarded->hello, forwarded->replyTo);
+            m_host.answerHello(*this, forwarded->hello, forwarded->replyTo);
         return;
     default:
         return;

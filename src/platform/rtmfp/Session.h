@@ -16,7 +16,8 @@ public:
     virtual ~SessionHost() = default;
 
     virtual void send(const QByteArray& datagram, const Address& to) = 0;
-    virtual void answerHello(const InitiatorHello& hello, const Address& from) = 0;
+    /// `session` passed on a hello that `from` sent to its far end.
+    virtual void answerHello(const Session& session, const InitiatorHello& hello, const Address& from) = 0;
     /// Whether live media is arriving on any session but this one.
     virtual bool receivesLiveMediaBeside(const Session& session) const = 0;
     /// The far end has shown that it holds the keys.

@@ -25,9 +25,9 @@ constexpr int AROUND_TEXT = theme::SPACE_SMALL + 4 * theme::SPACE + 2 * theme::S
 constexpr double HEAD_DIAMETER = 110;
 constexpr int ROW_SPACING = theme::SPACE;
 constexpr int INPUT_HEIGHT = 64;
-/// Centred, the window leaves this much free above it: the room's top bar and the connection banner under it, which
-/// must stay readable while the window is open.
-constexpr int CLEAR_ABOVE = theme::BAR_HEIGHT + theme::CONTROL_HEIGHT + theme::SPACE_SMALL;
+/// Centred, the window leaves free above it the room's top bar and the connection banner under it, which must stay
+/// readable while the window is open.
+constexpr int BANNER_CLEARANCE = theme::CONTROL_HEIGHT + theme::SPACE_SMALL;
 
 } // namespace
 
@@ -126,7 +126,8 @@ UIMessageWin::UIMessageWin(PopupLayer& layer, Core& core, Chat& chat)
     connect(this, &Popup::opened, this, [this] { scrollToEnd(); });
 
     bindTo(this, [this, &metrics = core.model.metrics] {
-        const int height = std::min(DESIGN_SIZE.height(), int(metrics.roomHeight()) - 2 * CLEAR_ABOVE);
+        const int clearAbove = toInt(metrics.topHeight()) + BANNER_CLEARANCE;
+        const int height = std::min(DESIGN_SIZE.height(), int(metrics.roomHeight()) - 2 * clearAbove);
         // Wide enough for a message to wrap where the model says, half the room's width, as far as the room allows.
         const int wanted = int(metrics.messageWidth()) + int(metrics.getValue(HEAD_DIAMETER)) + AROUND_TEXT;
         const int width = std::min(wanted, int(metrics.roomWidth()) - 2 * theme::SPACE_HUGE);
@@ -145,6 +146,7 @@ QWidget* UIMessageWin::makeInputRow() {
     content->setSubmitsOnEnter(true);
     content->setFixedHeight(INPUT_HEIGHT);
     btnSend->setObjectName("btnSend");
+    btnSend->scaleTo(m_core.model.metrics);
     faceButton->setObjectName("faceButton");
     faceButton->setCheckable(true);
 

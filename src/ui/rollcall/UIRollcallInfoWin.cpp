@@ -79,7 +79,8 @@ bool UIRollcallInfoWin::hasResult() const {
 }
 
 QPoint UIRollcallInfoWin::placement(QSize size) const {
-    return m_placed ? pos() : QPoint((parentWidget()->width() - size.width()) / 2, theme::BAR_HEIGHT + theme::SPACE);
+    return m_placed ? pos()
+                    : QPoint((parentWidget()->width() - size.width()) / 2, toInt(m_core.model.metrics.topHeight()));
 }
 
 QWidget* UIRollcallInfoWin::makeEntryPage() {

@@ -34,6 +34,8 @@ UITop::UITop(Client& client, PopupLayer& popups, WallWindows& wallWindows)
     QBoxLayout* actions = row({chatButton, acBox, Gap{theme::SPACE_TINY}, exitButton}, theme::SPACE_TINY);
     styleAsBar(*this, row({new LogoView(LOGO_SIZE), {makeTitle(), 1}, makeModeSwitch(), actions}, theme::SPACE),
                Qt::BottomEdge);
+    // Windows open at the model's top height, right below the bar, so the bar is that high.
+    bindTo(this, [this, &metrics = client.core.model.metrics] { setFixedHeight(toInt(metrics.topHeight())); });
 
     trainButton->onClick([&client] { client.stage.arrangement.requestTrainMode(); });
     vlBox->onClick([this, &wallWindows] { wallWindows.showVideoLayoutMenu(vlBox); });

@@ -20,7 +20,9 @@ UIConnectError::UIConnectError(Core& core, Exit& exit) {
     };
     auto* reason = new Label(reasonText, Label::Muted);
     reason->setObjectName("reason");
-    auto* quit = (new UIButton({core.lang, "UIInitialize_Quit"}, UIButton::Primary))->sized(UIButton::Large);
+    auto* quit = (new UIButton({core.lang, "UIInitialize_Quit"}, UIButton::Primary))
+                     ->sized(UIButton::Large)
+                     ->scaleTo(core.model.metrics);
     quit->onClick([&exit] { exit.exitClient(); })->setObjectName("quit");
 
     QLayout* content =

@@ -2,6 +2,7 @@
 
 #include "client/Client.h"
 #include "client/core/Core.h"
+#include "client/session/Screen.h"
 #include "client/session/Session.h"
 #include "platform/system/Stats.h"
 #include "ui/player/UIDibblingWindow.h"
@@ -17,22 +18,27 @@
 
 #include <QKeyEvent>
 #include <QStackedLayout>
+#include <QWindow>
 
 namespace parlobox {
 
 UIMain::UIMain(Client& client)
     : m_client(client),
-      m_popups(std::make_unique<PopupLayer>(*this, client.core.lang)),
+      m_popups(std::make_unique<PopupLayer>(*this, client.core.lang, client.core.model.metrics)),
       m_notices(std::make_unique<NoticeViews>(client, *m_popups)),
       m_vsStack(new QStackedLayout(this)) {
     const QmliveModelLocator& model = client.core.model;
     m_vsStack->setSizeConstraint(QLayout::SetNoConstraint);
+    const QSize first(toInt(model.metrics.roomWidth()), toInt(model.metrics.roomHeight()));
     if (model.currentPlatform == PLATFORM_DESKTOP) {
-        setMinimumSize(900, 630);
+        // A small screen opened the window smaller than that.
+        setMinimumSize(QSize(900, 630).boundedTo(first));
         // Escape is the Back key only once nothing of the room is open over it.
         m_popups->setEscapeClosesWindows(true);
+    } else {
+        m_placed = true;
     }
-    resize(toInt(model.metrics.roomWidth()), toInt(model.metrics.roomHeight()));
+    resize(first);
 
     // Few lessons ever use these, so they are made when they first have something to play, not at start.
     for (const PlayerPopupKind* kind : {&DIBBLING_WINDOW, &DEMAND_PLAYER_WINDOW}) {
@@ -60,6 +66,31 @@ UIMain::~UIMain() {
 
 void UIMain::resizeEvent(QResizeEvent* event) {
     m_client.core.model.metrics.onresizeHandler(event->size().width(), event->size().height());
+}
+
+void UIMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    keepOnScreen();
+}
+
+void UIMain::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    keepOnScreen();
+}
+
+void UIMain::keepOnScreen() {
+    const QWindow* native = windowHandle();
+    const QRect available = m_client.session.screen.available();
+    if (m_placed || available.isEmpty() || !native || !isVisible() || isFullScreen() || isMaximized())
+        return;
+    // A window manager frames the window after it is shown; once it has, the window's place is its own.
+    const QMargins frame = native->frameMargins();
+    m_placed = !frame.isNull();
+    const QRect inside = Screen::keptInside(geometry(), frame, available);
+    if (inside == geometry())
+        return;
+    setMinimumSize(minimumSize().boundedTo(inside.size()));
+    setGeometry(inside);
 }
 
 void UIMain::keyPressEvent(QKeyEvent* event) {

@@ -29,16 +29,21 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void showScreen(ViewState state);
     QWidget* makeScreen(ViewState state);
+    /// Moves the opening window inside the screen's available area, frame included, shrinking it if it must.
+    void keepOnScreen();
 
     Client& m_client;
     std::unique_ptr<PopupLayer> m_popups;
     std::unique_ptr<NoticeViews> m_notices;
     QStackedLayout* m_vsStack;
     std::array<QWidget*, STATE_VIEW_CONNECTERROR + 1> m_screens{};
+    bool m_placed = false;
 };
 
 } // namespace parlobox

@@ -26,7 +26,9 @@ UIRoomPassword::UIRoomPassword(Core& core, Entry& entry) {
         entry.checkRoomPassword(tiRoomPassword->text());
     };
     connect(tiRoomPassword, &TextField::submitted, this, confirm);
-    auto* btnConfirm = (new UIButton({lang, "UIRoomPassword_Enter"}, UIButton::Primary))->sized(UIButton::Large);
+    auto* btnConfirm = (new UIButton({lang, "UIRoomPassword_Enter"}, UIButton::Primary))
+                           ->sized(UIButton::Large)
+                           ->scaleTo(core.model.metrics);
     btnConfirm->onClick(confirm)->setObjectName("btnConfirm");
     bindTo(this, [btnConfirm, &entry] { btnConfirm->setDisabled(entry.roomPasswordAccepted()); });
 

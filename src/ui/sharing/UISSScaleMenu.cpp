@@ -25,6 +25,8 @@ UISSScaleMenu::UISSScaleMenu(PopupLayer& layer, const Lang& lang, Sharing& shari
             {lang, scaleKey(scale)}, [&sharing, scale] { return sharing.scale() == scale; },
             [&sharing, scale] { sharing.setSSScale(scale); });
     setPreferredSize(0, MENU_HEIGHT);
+    // The list hangs from the scale box, over its bottom line.
+    setAnchorGap(-1);
 }
 
 } // namespace parlobox

@@ -1,5 +1,6 @@
 #include "ui/toolkit/Buttons.h"
 
+#include "client/core/Metrics.h"
 #include "ui/toolkit/Icons.h"
 
 #include <QKeyEvent>
@@ -12,19 +13,21 @@ namespace {
 
 constexpr const char* KIND_NAMES[] = {"secondary", "primary", "danger", "flat", "overlay", "item"};
 
-struct Metrics {
+struct SizeMetrics {
     int height;
     int icon;
     int padding;
 };
 
-constexpr Metrics METRICS[] = {
+constexpr SizeMetrics METRICS[] = {
     {theme::CONTROL_HEIGHT_SMALL, theme::ICON, 10},
     {theme::CONTROL_HEIGHT, theme::ICON, theme::SPACE},
     {theme::CONTROL_HEIGHT_LARGE, theme::ICON_LARGE, theme::SPACE_LARGE},
 };
 
 constexpr int MINIMUM_DIALOG_BUTTON_WIDTH = 84;
+constexpr int DESIGN_WIDTH = 150;
+constexpr int DESIGN_HEIGHT = 74;
 constexpr int TRAILING_WIDTH = theme::ICON + theme::SPACE_TINY;
 
 /// Buttons take "&" for the mark of a shortcut.
@@ -77,6 +80,13 @@ UIButton* UIButton::sized(Size size) {
     return this;
 }
 
+UIButton* UIButton::scaleTo(const Metrics& metrics) {
+    m_mw = toInt(metrics.getValue(DESIGN_WIDTH));
+    m_mh = toInt(metrics.getValue(DESIGN_HEIGHT));
+    updateGeometry();
+    return this;
+}
+
 UIButton* UIButton::onClick(std::function<void()> action) {
     connect(this, &QPushButton::clicked, this, std::move(action));
     return this;
@@ -115,12 +125,14 @@ int UIButton::contentWidth() const {
 
 QSize UIButton::sizeHint() const {
     ensurePolished();
-    const Metrics& metrics = METRICS[m_size];
+    const SizeMetrics& metrics = METRICS[m_size];
     if (text().isEmpty() && !m_chevron)
         return {metrics.height, metrics.height};
     const bool forDialog = m_kind <= Danger && m_size != Small && !text().isEmpty();
     const int width = contentWidth() + 2 * metrics.padding;
-    return {forDialog ? std::max(width + theme::SPACE_SMALL, MINIMUM_DIALOG_BUTTON_WIDTH) : width, metrics.height};
+    if (!forDialog)
+        return {width, metrics.height};
+    return {std::max({width + theme::SPACE_SMALL, MINIMUM_DIALOG_BUTTON_WIDTH, m_mw}), std::max(metrics.height, m_mh)};
 }
 
 void UIButton::paintEvent(QPaintEvent*) {
@@ -137,7 +149,7 @@ void UIButton::paintEvent(QPaintEvent*) {
 }
 
 void UIButton::paintContent(QPainter& painter) const {
-    const Metrics& metrics = METRICS[m_size];
+    const SizeMetrics& metrics = METRICS[m_size];
     const int inset = m_kind == Item ? metrics.padding : std::max(0, (width() - contentWidth()) / 2);
     QRect area = rect().adjusted(inset, 0, -inset, 0);
     paintIcon(painter, {area.x(), 0, metrics.icon, height()}, m_iconName,

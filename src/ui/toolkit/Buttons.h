@@ -9,6 +9,8 @@
 
 namespace parlobox {
 
+struct Metrics;
+
 /// The product's push button: a caption, and perhaps an icon. Enter presses it while it has the focus.
 /// Made checkable, it lights up in the accent colour.
 class UIButton : public QPushButton {
@@ -36,6 +38,11 @@ public:
     /// Adds the chevron that says a menu opens.
     UIButton* withChevron(bool shown = true);
     UIButton* sized(Size size);
+    /// A button of a dialog, one with a caption and a face, is at least `mw` by `mh`: its design size of 150 by 74
+    /// scaled to the window as it is now. A later change of scale leaves the button as it is.
+    UIButton* scaleTo(const Metrics& metrics);
+    int mw() const { return m_mw; }
+    int mh() const { return m_mh; }
     /// The action lasts as long as the button.
     UIButton* onClick(std::function<void()> action);
     /// A count of unread things on the button's corner; 0 shows none.
@@ -65,6 +72,8 @@ private:
     QColor m_tint;
     bool m_chevron = false;
     int m_count = 0;
+    int m_mw = 0;
+    int m_mh = 0;
 };
 
 /// A square button that is only an icon. Its caption is the tooltip and the accessible name.

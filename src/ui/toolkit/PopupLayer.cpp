@@ -18,7 +18,8 @@ int depth(const Popup* popup) {
 
 } // namespace
 
-PopupLayer::PopupLayer(QWidget& window, const Lang& lang) : m_window(window), m_lang(lang), m_toolTips(window) {
+PopupLayer::PopupLayer(QWidget& window, const Lang& lang, const Metrics& metrics)
+    : m_window(window), m_lang(lang), m_metrics(metrics), m_toolTips(window) {
     qApp->installEventFilter(this);
 }
 

@@ -12,6 +12,7 @@ class QKeyEvent;
 namespace parlobox {
 
 class Lang;
+struct Metrics;
 
 /// Knows the open pop-ups of one window: it orders them, closes menus on a press outside them, and gives Escape to
 /// the top menu, then to full screen, before anything else in the window sees the key.
@@ -19,7 +20,7 @@ class PopupLayer : public QObject {
     Q_OBJECT
 
 public:
-    PopupLayer(QWidget& window, const Lang& lang);
+    PopupLayer(QWidget& window, const Lang& lang, const Metrics& metrics);
 
     /// Lets Escape close the top window or message box too, as a desktop's users expect; on a phone Escape stands
     /// for the Back key, which the windows do not take.
@@ -27,6 +28,8 @@ public:
 
     QWidget& window() const { return m_window; }
     const Lang& lang() const { return m_lang; }
+    /// The window's scale, which dialog buttons follow.
+    const Metrics& metrics() const { return m_metrics; }
     ToolTips& toolTips() { return m_toolTips; }
 
     /// From the back to the front.
@@ -52,6 +55,7 @@ private:
 
     QWidget& m_window;
     const Lang& m_lang;
+    const Metrics& m_metrics;
     ToolTips m_toolTips;
     QList<QPointer<Popup>> m_stack;
     bool m_escapeClosesWindows = false;

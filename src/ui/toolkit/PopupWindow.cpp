@@ -42,6 +42,11 @@ void PopupWindow::setBody(QLayout* body, int margin) {
 }
 
 void PopupWindow::setButtons(LayoutEntries buttons) {
+    for (const LayoutEntry& entry : buttons) {
+        if (auto* const* widget = std::get_if<QWidget*>(&entry.item))
+            if (auto* button = qobject_cast<UIButton*>(*widget))
+                button->scaleTo(layer().metrics());
+    }
     QBoxLayout* footer = row(buttons);
     if (std::ranges::none_of(buttons, [](const LayoutEntry& entry) { return entry.stretch > 0; }))
         footer->insertStretch(0);

@@ -80,8 +80,8 @@ QPoint ResizeWindow::placement(QSize size) const {
     if (!m_anchor)
         return Popup::placement(size);
     const QRect anchor(parentWidget()->mapFromGlobal(m_anchor->mapToGlobal(QPoint())), m_anchor->size());
-    const int below = anchor.y() + anchor.height() + theme::SPACE_TINY;
-    const int above = anchor.y() - theme::SPACE_TINY - size.height();
+    const int below = anchor.y() + anchor.height() + m_anchorGap;
+    const int above = anchor.y() - m_anchorGap - size.height();
     const bool fitsBelow = below + size.height() <= parentWidget()->height();
     const bool opensBelow = fitsBelow == (above >= 0) ? m_side != Qt::TopEdge : fitsBelow;
 

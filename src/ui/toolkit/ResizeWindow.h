@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/toolkit/Popup.h"
+#include "ui/toolkit/Theme.h"
 
 #include <array>
 
@@ -18,6 +19,8 @@ public:
     /// AlignLeft and AlignRight make the panel at least as wide as the anchor.
     void showAt(QWidget* anchor, Qt::Edge side = Qt::BottomEdge, Qt::AlignmentFlag alignment = Qt::AlignLeft);
     QWidget* anchor() const { return m_anchor; }
+    /// The space between the anchor and the panel; below 0 the panel overlaps the anchor's edge.
+    void setAnchorGap(int gap) { m_anchorGap = gap; }
 
     struct WindowButtons {
         bool minButton = false;
@@ -48,6 +51,7 @@ private:
     QPointer<QWidget> m_anchor;
     Qt::Edge m_side = Qt::BottomEdge;
     Qt::AlignmentFlag m_alignment = Qt::AlignLeft;
+    int m_anchorGap = theme::SPACE_TINY;
 };
 
 } // namespace parlobox

@@ -16,7 +16,18 @@ namespace parlobox {
 namespace {
 
 constexpr int WIDTH = 520;
-constexpr int LIST_HEIGHT = 240;
+/// The list's height on a screen of the design size; a small window, whose editor opens below the top bar, gets less.
+constexpr int LIST_HEIGHT = 340;
+
+/// A press on the window or its controls leaves the focus where it was: an option field emptied with the focus
+/// still in it must stay empty, not get its prompt back, when Start checks it. Tab still reaches the controls.
+void keepFocusOnPress(QWidget& root) {
+    QList<QWidget*> widgets = root.findChildren<QWidget*>();
+    widgets.append(&root);
+    for (QWidget* widget : widgets)
+        if (!qobject_cast<QLineEdit*>(widget))
+            widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() & ~Qt::ClickFocus));
+}
 
 /// One option: its colour, its text and its delete control.
 class UIVoteInfoItem : public QWidget {
@@ -30,6 +41,7 @@ public:
         remove->setObjectName("deleteOption");
         remove->sized(UIButton::Small)->onClick([&info, rand = row->item.rand] { info.removeOption(rand); });
         setLayout(row_({colour, {tiVoteOption, 1}, remove}));
+        keepFocusOnPress(*this);
     }
 
 private:
@@ -57,10 +69,8 @@ UIVoteInfoWin::UIVoteInfoWin(PopupLayer& layer, Core& core, Voting& voting)
     m_voteInfoTile->addStretch();
     tile->setLayout(m_voteInfoTile);
     auto* scroller = new ScrollerUtil(tile);
-    scroller->setMinimumHeight(LIST_HEIGHT);
     m_scroller = scroller;
     m_empty = new Placeholder("list-ul", {lang, "UIVoteInfoWin_NoOptions"}, {lang, "UIVoteInfoWin_NoOptionsDetail"});
-    m_empty->setMinimumHeight(LIST_HEIGHT);
     QFrame* well = makePanel(Surface::Well, column({scroller, m_empty}, 0, theme::SPACE_SMALL));
 
     setBody(column({makeFormField({lang, "UIVoteInfoWin_Question"}, tiVoteTitle),
@@ -89,16 +99,21 @@ UIVoteInfoWin::UIVoteInfoWin(PopupLayer& layer, Core& core, Voting& voting)
 
     bindTo(this, [this, &metrics = core.model.metrics] {
         setPreferredSize(std::max(WIDTH, toInt(metrics.getValue(WIDTH * 1.6))));
+        const int listHeight = toInt(metrics.getValue(LIST_HEIGHT));
+        m_scroller->setMinimumHeight(listHeight);
+        m_empty->setMinimumHeight(listHeight);
     });
     observe(this, m_info.rowList(), [this](const auto&) { showRows(); });
     observe(this, m_info.open, [this](bool open) { setVisible(open); });
     connect(&m_info, &VoteInfo::shown, this, [this] { show(); });
     connect(this, &Popup::opened, this, [this] { m_placed = true; });
     connect(this, &Popup::closed, this, [this] { m_info.close(); });
+    keepFocusOnPress(*this);
 }
 
 QPoint UIVoteInfoWin::placement(QSize size) const {
-    return m_placed ? pos() : QPoint((parentWidget()->width() - size.width()) / 2, theme::BAR_HEIGHT + theme::SPACE);
+    return m_placed ? pos()
+                    : QPoint((parentWidget()->width() - size.width()) / 2, toInt(m_core.model.metrics.topHeight()));
 }
 
 QWidget* UIVoteInfoWin::makeMode() {

@@ -151,7 +151,7 @@ QPoint UIVoteResultWin::placement(QSize size) const {
     if (m_placed)
         return pos();
     // Showing a running vote centres the window; without one it opens below the top bar.
-    return QPoint(spare.width() / 2, m_result.vote() ? spare.height() / 2 : theme::BAR_HEIGHT + theme::SPACE);
+    return QPoint(spare.width() / 2, m_result.vote() ? spare.height() / 2 : toInt(m_core.model.metrics.topHeight()));
 }
 
 void UIVoteResultWin::showRows() {

@@ -124,6 +124,62 @@ TEST_F(Entering, TheRoomDecidesTheRole) {
     EXPECT_TRUE(classroom.join("admin").self().isAdmin());
 }
 
+TEST_F(Entering, APortalOverHttpIsAlsoBridgedOverHttpsButNotTheOtherWay) {
+    struct Case {
+        const char* configured;
+        const char* secure;
+    };
+    auto& ann = classroom.launch();
+    for (const Case& c : {Case{"http://portal.example/live.html?a=1", "https://portal.example/live.html?a=1"},
+                          Case{"http://portal.example:80/", "https://portal.example/"},
+                          Case{"http://portal.example:8480/", "https://portal.example:8480/"},
+                          Case{"https://portal.example/", nullptr}, Case{"", nullptr}}) {
+        ann.model().appData.ieUrl = c.configured;
+        QStringList expected{c.configured};
+        if (c.secure)
+            expected.append(c.secure);
+        EXPECT_EQ(ann.session.portal.bridgedAddresses(), expected);
+    }
+}
+
+// A way back that the portal handed over is bridged for the page that leaving the room opens, and no longer.
+TEST_F(Entering, AHandedBackWayIsForgottenOnceItsRoomIsLeftOrTheServerChanges) {
+    classroom.server.settings().portal = true;
+    const QString wayBack = "http://back.example/page";
+    const auto launchText = [&](const QByteArray& values) { return QByteArray("parlobox?" + values).toBase64(); };
+    const QByteArray handing = "|backUrl:" + wayBack.toUtf8().toBase64();
+    auto& ann = classroom.launch();
+    Portal& portal = ann.session.portal;
+    ASSERT_EQ(ann.state(), STATE_VIEW_IE);
+
+    portal.jsCallAsLive(launchText("roomID:101|account:ann|password:demo|visitorFlag:0" + handing));
+    classroom.settle();
+    ASSERT_EQ(ann.model().room().id(), "101");
+    ann.session.exit.leaveRoom();
+    ASSERT_EQ(portal.url(), wayBack);
+    EXPECT_THAT(portal.bridgedAddresses(), testing::Contains(wayBack));
+
+    // The way back enters another room without handing over a way of its own, and is shown again after it.
+    portal.jsCallAsLive(launchText("roomID:102|lang:en_US"));
+    classroom.settle();
+    ASSERT_EQ(ann.model().room().id(), "102");
+    ann.session.exit.leaveRoom();
+    ASSERT_EQ(portal.url(), wayBack);
+    EXPECT_THAT(portal.bridgedAddresses(), testing::Not(testing::Contains(wayBack)));
+
+    // An entry that fails shows the way back with its bridge; a server switch then takes the bridge away.
+    portal.jsCallAsLive(launchText("roomID:999" + handing));
+    classroom.settle();
+    classroom.advance(3s);
+    ASSERT_EQ(portal.url(), wayBack);
+    EXPECT_THAT(portal.bridgedAddresses(), testing::Contains(wayBack));
+    devserver::DevServer other(classroom.clock);
+    ann.session.serverSwitch.getWebConfigUrl(other.httpUrl());
+    classroom.settle();
+    ASSERT_EQ(ann.model().launch.server(), other.httpUrl());
+    EXPECT_THAT(portal.bridgedAddresses(), testing::Not(testing::Contains(wayBack)));
+}
+
 TEST_F(Entering, AnUnreadableReplyCountsAsARefusal) {
     for (const char* action : {"login", "roomInfo"}) {
         answer(action, "<html>Bad gateway");

@@ -126,6 +126,8 @@ TEST_F(Viewing, PlaysAgainWhenThePublisherArrivesOnAServerButNotFromAPeer) {
         model.config.rtmptVideoType = rtmptVideoType;
         source.reset();
         playAndWait(view);
+        // Past the play's answer, so that the notice tells of a publisher who came later.
+        advance(1s);
         source = relay.publish(ANN);
         sync();
         EXPECT_EQ(viewersOf(ANN), *rtmptVideoType == '1' ? 0 : 1);

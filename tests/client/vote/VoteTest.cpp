@@ -2,8 +2,10 @@
 #include "client/session/Session.h"
 #include "client/vote/Voting.h"
 #include "tests/support/classroom/Classroom.h"
+#include "ui/room/UITop.h"
 #include "ui/session/UIMain.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
@@ -286,6 +288,50 @@ TEST_F(Votes, TheCreationWindowRefusesAndRenumbers) {
     info.mainAction();
     classroom.settle();
     EXPECT_EQ(ann.voting.currentVote(), nullptr);
+}
+
+TEST_F(Votes, AnOptionEmptiedInItsWindowStopsTheStartAtTheClick) {
+    host.window();
+    classroom.advance(3s);
+    host.session.appMenu.showVote();
+    auto* editor = host.find<QWidget>("UIVoteInfoWin");
+    ASSERT_NE(editor, nullptr);
+    // It opens right below the top bar: at 1280 by 768 the top height is the whole part of 150 times 0.711.
+    EXPECT_EQ(host.model().metrics.topHeight(), 106);
+    EXPECT_EQ(editor->y(), 106);
+    ASSERT_NE(host.find<UITop>(), nullptr);
+    EXPECT_EQ(host.find<UITop>()->height(), 106);
+
+    QApplication::setActiveWindow(&host.window());
+    host.type("tiVoteTitle", "Tea?");
+    host.click("addOption");
+    host.click("addOption");
+    QCoreApplication::sendPostedEvents();
+    auto* option = host.find<QLineEdit>("tiVoteOption");
+    ASSERT_NE(option, nullptr);
+    option->setFocus();
+    EXPECT_EQ(option->text(), "");
+    QTest::keyClicks(option, "Milk");
+    QTest::keyClick(option, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(option, Qt::Key_Backspace);
+
+    host.click("voteMain");
+    classroom.settle();
+
+    EXPECT_TRUE(option->hasFocus());
+    EXPECT_EQ(option->text(), "");
+    ASSERT_FALSE(host.toasts.empty());
+    EXPECT_EQ(host.toasts.back(), host.text("UIVoteInfoWin_NotOneOptions"));
+    EXPECT_THAT(classroom.server.journal().messages("sendVoteEvent"), IsEmpty());
+
+    // Typed again, the same click starts it; the untouched row goes with its prompt.
+    QTest::keyClicks(option, "Milk");
+    host.click("voteMain");
+    classroom.settle();
+    const List starts = classroom.server.journal().messages("sendVoteEvent");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0]["voteOptions"].items()[0]["option"], "Milk");
+    EXPECT_EQ(starts[0]["voteOptions"].items()[1]["option"], host.text("UIVoteInfoWin_Options") + "2");
 }
 
 TEST_F(Votes, ATitleOfBlanksIsSentAndTaken) {

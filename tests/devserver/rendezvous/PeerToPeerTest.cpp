@@ -81,7 +81,10 @@ struct Forger {
     }
 
     void sayHello(const QString& peerID, quint16 port, int times) {
-        const QByteArray wanted = rtmfp::peerDiscriminator(QByteArray::fromHex(peerID.toLatin1()));
+        sayHello(rtmfp::peerDiscriminator(QByteArray::fromHex(peerID.toLatin1())), port, times);
+    }
+
+    void sayHello(const QByteArray& wanted, quint16 port, int times) {
         for (int i = 0; i < times; ++i) {
             const rtmfp::InitiatorHello hello{wanted, rtmfp::secureRandom(16)};
             const QByteArray datagram = rtmfp::PacketCipher::forStartup().seal(0, {.chunks = {hello.encode()}});
@@ -325,16 +328,44 @@ TEST_F(PeerToPeer, OnlyThePeersThatTheRuleAdmitsAreServedAndOnlyWhileItDoes) {
     EXPECT_EQ(member.video.size(), framesAtTheEnd);
 }
 
+TEST_F(PeerToPeer, AClassBehindOneAddressMeetsAtOnce) {
+    // Every client here has the same host, as a school's clients have behind its NAT. Each plays all the others at
+    // once, which the service introduces: more calls from the one host than any count of hellos would let through at
+    // once.
+    constexpr int CLASS = 12;
+    for (int i = 0; i < CLASS; ++i)
+        join(QString("pupil%1").arg(i), service.port());
+    const Milliseconds start = clock.elapsed();
+    std::list<Viewer> viewers;
+    for (Client& client : clients) {
+        for (const Client& other : clients) {
+            if (&other != &client)
+                viewers.emplace_back(client, other.connection.nearID(), other.name);
+        }
+    }
+
+    // As publisher and as player, with each of the others.
+    ASSERT_TRUE(runUntil([&] {
+        return std::ranges::all_of(clients, [](const Client& client) {
+            return client.statuses.count(status::PEER_CONNECT_SUCCESS) == 2 * (CLASS - 1);
+        });
+    }));
+    // A hello that went unanswered is said again after 1.5 s.
+    EXPECT_LT(clock.elapsed() - start, 1500ms);
+}
+
 TEST_F(PeerToPeer, ForgedHellosGetFewAnswersWhileRealClientsStillMeetAtOnce) {
     Client& ann = join("ann", service.port());
     Client& bob = join("bob", service.port());
     const QString annID = ann.connection.nearID();
     startCameras();
     Forger forger;
-    // A thousand hellos a second, each answered by the service and then by the client that it names.
+    // A thousand hellos a second that would be answered by the service, and by the client that they name if the
+    // service introduced a stranger.
     const auto floodUntil = [&](const std::function<bool()>& done) {
         return runUntil([&] {
-            forger.sayHello(annID, service.port(), 5);
+            forger.sayHello(annID, service.port(), 3);
+            forger.sayHello(rtmfp::serviceDiscriminator("rtmfp://127.0.0.1/"), service.port(), 2);
             return done();
         });
     };

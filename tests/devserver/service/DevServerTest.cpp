@@ -99,6 +99,86 @@ TEST_F(DevelopmentServer, InjectionServesThePersonAtTheKeyboardAndNoWebPage) {
     EXPECT_EQ(statusOf("POST", "/dev/other", ownHeaders(), "{}"), 404);
 }
 
+// What a page of another site can have a browser send to any address of the server: a script's request, a form, a
+// picture or a link, and a page whose own name was made to lead to loopback.
+TEST_F(DevelopmentServer, EveryAddressRefusesWhatABrowserSendsForAnotherSitesPage) {
+    const QByteArray port = QByteArray::number(server.service().http.port());
+    const QByteArray own = "Host: 127.0.0.1:" + port + "\r\n";
+    const std::pair<const char*, QByteArray> marks[] = {
+        {"foreign origin", own + "Origin: http://evil.example\r\n"},
+        {"another port of loopback", own + "Origin: http://127.0.0.1:" + QByteArray::number(port.toInt() + 1) + "\r\n"},
+        {"opaque origin", own + "Origin: null\r\n"},
+        {"cross-site picture", own + "Sec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: no-cors\r\n"},
+        {"cross-site link",
+         own + "Sec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: navigate\r\nSec-Fetch-Dest: document\r\n"},
+        {"same-site page", own + "Sec-Fetch-Site: same-site\r\n"},
+        {"name that leads to loopback", "Host: rebound.example:" + port + "\r\nSec-Fetch-Site: same-origin\r\n"},
+        {"no host", ""},
+    };
+    const QString rename = "/proxy?action=editRoom&roomID=402&userID=1&account=host&password=demo&editType=roomName"
+                           "&editData=Taken";
+    const std::tuple<QByteArray, QString, QByteArray> requests[] = {
+        {"GET", rename, ""},
+        {"GET", "/proxy?action=login&roomID=101&visitorFlag=1&account=v", ""},
+        {"POST", "/photo/upload/101?type=cam", "\xFF\xD8\xFFphoto"},
+        {"POST", "/fserver/run?userID=1&fileName=x.png", "picture"},
+        {"POST", "/open/1", "\0"},
+        {"GET", "/rooms.json", ""},
+    };
+    for (const auto& [method, path, body] : requests)
+        for (const auto& [name, headers] : marks)
+            EXPECT_EQ(statusOf(method, path, headers, body), 403) << path.toStdString() << ", " << name;
+    EXPECT_EQ(server.room("402").record["roomName"], "Locked room");
+    EXPECT_FALSE(server.service().accounts.find("visitor-1"));
+    // A page that changes nothing may be opened from a link anywhere, but not inside another site's page.
+    const QByteArray link = own + "Sec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: navigate\r\n";
+    EXPECT_EQ(statusOf("GET", "/portal.html", link + "Sec-Fetch-Dest: document\r\n"), 200);
+    EXPECT_EQ(statusOf("GET", "/portal.html", link + "Sec-Fetch-Dest: iframe\r\n"), 403);
+    EXPECT_EQ(statusOf("GET", "/portal.html", own + "Origin: http://evil.example\r\n"), 403);
+    EXPECT_EQ(server.service().storage.used("101"), 0);
+
+    // The client sends no Origin, the server's own pages send theirs, and a page typed in sends none.
+    const QByteArray page = own + "Origin: http://127.0.0.1:" + port + "\r\nSec-Fetch-Site: same-origin\r\n";
+    EXPECT_EQ(statusOf("GET", "/portal.html", own + "Sec-Fetch-Site: none\r\n"), 200);
+    EXPECT_EQ(statusOf("GET", "/rooms.json", page), 200);
+    EXPECT_EQ(
+        statusOf("GET", "/rooms.json", "Host: localhost:" + port + "\r\nOrigin: http://localhost:" + port + "\r\n"),
+        200);
+    EXPECT_EQ(statusOf("GET", "/rooms.json", "Host: [::1]:" + port + "\r\n"), 200);
+    // Through a port forwarded to this one, as a tunnel gives it, and from the page that came that way.
+    const QByteArray forwarded = "Host: 127.0.0.1:" + QByteArray::number(port.toInt() + 1) + "\r\n";
+    EXPECT_EQ(statusOf("POST", "/open/1", forwarded, "\0"), 200);
+    EXPECT_EQ(statusOf("GET", "/rooms.json",
+                       forwarded + "Origin: http://127.0.0.1:" + QByteArray::number(port.toInt() + 1) + "\r\n"),
+              200);
+    EXPECT_EQ(statusOf("GET", rename, page), 200);
+    EXPECT_EQ(server.room("402").record["roomName"], "Taken");
+    EXPECT_EQ(statusOf("GET", "/webConfig.xml", own + "User-Agent: curl/8.5.0\r\n"), 200);
+}
+
+// Beyond loopback the server does not know every name that leads to it, but a page's origin is the address that it
+// came from, which its requests name in Host.
+TEST_F(DevelopmentServer, FromAfarAnOriginIsThatOfTheAddressAskedOrTheServersOwn) {
+    const auto statusFrom = [&](const QByteArray& origin) {
+        Request request{.method = "GET",
+                        .path = "/rooms.json",
+                        .headers = {{"host", "school.example"}},
+                        .peer = QHostAddress("192.0.2.1")};
+        if (!origin.isEmpty())
+            request.headers.insert("origin", origin);
+        int status = 0;
+        server.service().http.dispatch(request, [&](const Response& response) { status = response.status; });
+        return status;
+    };
+    const QByteArray port = QByteArray::number(server.service().http.port());
+    EXPECT_EQ(statusFrom(""), 200);
+    EXPECT_EQ(statusFrom("http://127.0.0.1:" + port), 200);
+    EXPECT_EQ(statusFrom("http://school.example"), 200);
+    EXPECT_EQ(statusFrom("http://evil.example"), 403);
+    EXPECT_EQ(statusFrom("https://school.example"), 403);
+    EXPECT_EQ(statusFrom("http://localhost:" + port), 403);
+}
+
 TEST_F(DevelopmentServer, InjectionIsForLoopbackOnly) {
     const QByteArray host = "127.0.0.1:" + QByteArray::number(server.service().http.port());
     const Request fromAfar{.method = "POST",

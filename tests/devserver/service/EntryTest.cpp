@@ -73,6 +73,42 @@ TEST_F(ServerEntry, AVisitorCanJoinButNeverAsTheAccountHeNames) {
     EXPECT_EQ(user["userType"], "isUser");
 }
 
+TEST_F(ServerEntry, VisitorAccountsInNoRoomAreForgottenAndTheirNumberIsBounded) {
+    const Accounts& accounts = server.service().accounts;
+    const auto known = [&](const QString& account) { return accounts.find(account) != nullptr; };
+    const auto visit = [&] {
+        clock.advance(1ms);
+        return proxy("login", {{"visitorFlag", "1"}});
+    };
+    const Value guest = visit()["user"];
+    WireClient& first = connect(guest.object());
+    ASSERT_EQ(first.status["code"], "NetConnection.Connect.Success");
+
+    // While every visitor account is in a room, another visitor waits.
+    server.settings().maxVisitors = 1;
+    const Value refused = visit();
+    EXPECT_EQ(refused["result"], "Fail");
+    EXPECT_THAT(refused["resultInfo"].toString().toStdString(), testing::HasSubstr("too many visitors"));
+
+    // A flood of logins that never enter: the oldest give way, and the visitor in the room keeps his account.
+    server.settings().maxVisitors = 10;
+    QStringList flood;
+    for (int login = 0; login < 50; ++login)
+        flood << visit()["user"]["account"].toString();
+    EXPECT_EQ(std::ranges::count_if(flood, known), 9);
+    EXPECT_TRUE(known(flood.last()));
+    EXPECT_TRUE(known(guest["account"].toString()));
+
+    // Out of every room for a while, an account still serves a reconnect; for longer than the grace, it is gone.
+    first.connection.close();
+    ASSERT_TRUE(waitUntil([&] { return server.room("101").members().empty(); }));
+    clock.advance(server.settings().visitorGrace / 2);
+    EXPECT_TRUE(known(flood.last()));
+    EXPECT_EQ(connect(guest.object()).status["code"], "NetConnection.Connect.Success");
+    clock.advance(server.settings().visitorGrace);
+    EXPECT_EQ(std::ranges::count_if(flood, known), 0);
+}
+
 TEST_F(ServerEntry, RoomInfoGivesTheRoleInThatRoomAndNoSecret) {
     EXPECT_TRUE(proxy("roomInfo")["user"].isUndefined());
     EXPECT_EQ(proxy("roomInfo", {{"userID", idOf("ann")}})["user"]["userType"], "isUser");

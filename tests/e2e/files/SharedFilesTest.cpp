@@ -425,7 +425,8 @@ class RawGet {
 public:
     RawGet(const QUrl& url, const QByteArray& headers = {}) {
         m_socket.connectToHost(url.host(), quint16(url.port(80)));
-        m_socket.write("GET " + url.path(QUrl::FullyEncoded).toLatin1() + " HTTP/1.0\r\n" + headers + "\r\n");
+        m_socket.write("GET " + url.path(QUrl::FullyEncoded).toLatin1() + " HTTP/1.0\r\nHost: " +
+                       url.authority(QUrl::FullyEncoded).toLatin1() + "\r\n" + headers + "\r\n");
         QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { m_reply += m_socket.readAll(); });
     }
 

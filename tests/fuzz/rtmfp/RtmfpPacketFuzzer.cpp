@@ -21,7 +21,7 @@ struct SteppedClock final : Clock {
 
 struct SilentHost final : SessionHost {
     void send(const QByteArray&, const Address&) override {}
-    void answerHello(const InitiatorHello&, const Address&) override {}
+    void answerHello(const Session&, const InitiatorHello&, const Address&) override {}
     bool receivesLiveMediaBeside(const Session&) const override { return false; }
     void sessionProven(Session&) override {}
     void sessionEnded(Session&) override {}

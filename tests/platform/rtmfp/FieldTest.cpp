@@ -52,6 +52,17 @@ QByteArray overwritten(QByteArray bytes, qsizetype at, const QByteArray& replace
     return bytes.replace(at, replacement.size(), replacement);
 }
 
+/// Accepts ancillary data, and offers ephemeral keys in groups 2, 5 and 14, as MonaServer2 does.
+QByteArray monaServerCertificate() {
+    return QByteArray::fromHex("010a") + Writer().option(0x0e, secureRandom(64)).data() +
+           QByteArray::fromHex("02150202150502150e");
+}
+
+/// A librtmfp peer's keying: group 2, a salt, and an HMAC and numbered packets sent on request but not asked for.
+QByteArray librtmfpKeying() {
+    return QByteArray::fromHex("021d02410e") + secureRandom(64) + QByteArray::fromHex("031a020a021e02");
+}
+
 class FieldLayouts : public Network {
 protected:
     static constexpr qsizetype SESSION_ID_SIZE = 4;
@@ -301,19 +312,6 @@ TEST_F(FieldLayouts, AnAnswerInAnotherGroupIsTakenWhereBothCertificatesListIt) {
     EXPECT_EQ(keys->sending.key, theirs.receiving.key);
     EXPECT_EQ(keys->receiving.key, theirs.sending.key);
     EXPECT_EQ(keys->sending.hmacSize, 0);
-
-    const KeyPair otherKey(5);
-    const QByteArray onlyFourteen = Writer().option(0x0a).option(0x15, Writer().vlu(14).data()).data();
-    const struct {
-        const char* what;
-        Certificate service;
-        QByteArray answer;
-    } refused[] = {
-        {"a group that our certificate does not list", monaServer, monaServerAnswer(otherKey)},
-        {"a group that the service's certificate does not list", Certificate::parse(onlyFourteen).value(), answer},
-    };
-    for (const auto& [what, service, wrongAnswer] : refused)
-        EXPECT_FALSE(exchange.finish(service, wrongAnswer)) << what;
 }
 
 TEST_F(FieldLayouts, TheCapturedFlowChunksOpenWithTheirKeys) {
@@ -326,6 +324,83 @@ TEST_F(FieldLayouts, TheCapturedFlowChunksOpenWithTheirKeys) {
     }
 }
 
+// The layouts that librtmfp checks, and the answers in another group, with bytes of our own: the captures are not
+// always at hand.
+
+TEST(RtmfpLayouts, LibrtmfpGetsAnswersInTheLayoutThatItChecks) {
+    const KeyPair librtmfpKey(2);
+    const Certificate librtmfp = Certificate::parse(groupTwoCertificate(librtmfpKey)).value();
+    const QByteArray keying = librtmfpKeying();
+    const struct {
+        const char* responder;
+        Identity identity;
+        void (*expectTaken)(const ResponderKeying&);
+    } responders[] = {
+        {"a publisher with the group-2 identity", Identity::forPeer({2}), expectPeerAnswerThatLibrtmfpTakes},
+        {"a publisher with the usual identity", Identity::forPeer(), expectPeerAnswerThatLibrtmfpTakes},
+        {"the service", Identity::forService(), expectServiceAnswerThatLibrtmfpTakes},
+    };
+    for (const auto& [responder, identity, expectTaken] : responders) {
+        SCOPED_TRACE(responder);
+        const KeyExchange exchange = KeyExchange::respond(identity, keying).value();
+        expectTaken({7, exchange.component()});
+        const SessionKeys ours = exchange.finish(librtmfp, keying).value();
+        const SessionKeys theirs =
+            KeyExchange(librtmfpKey, keying).finish(identity.certificate, exchange.component()).value();
+        EXPECT_EQ(ours.sending.key, theirs.receiving.key);
+        EXPECT_EQ(ours.sending.hmacSize, 0);
+        EXPECT_EQ(theirs.sending.hmacSize, 0);
+    }
+
+    // A player with the group-2 identity keys with a librtmfp publisher as the publisher checks.
+    const Identity player = Identity::forPeer({2});
+    const KeyExchange exchange = KeyExchange::initiate(player, librtmfp).value();
+    expectPlayerKeyingThatLibrtmfpTakes({7, secureRandom(64), player.certificate.bytes, exchange.component()});
+}
+
+TEST(RtmfpLayouts, AServicesAnswerInAnotherGroupIsTakenOnlyWhereBothCertificatesListIt) {
+    const Identity self = Identity::forPeer();
+    const Certificate monaServer = Certificate::parse(monaServerCertificate()).value();
+    const KeyExchange exchange = KeyExchange::initiate(self, monaServer).value();
+    const KeyPair serviceKey(2);
+    const auto keys = exchange.finish(monaServer, monaServerAnswer(serviceKey));
+    ASSERT_TRUE(keys);
+    const SessionKeys theirs = KeyExchange(serviceKey, monaServerAnswer(serviceKey))
+                                   .finish(asMonaServerReads(self.certificate.bytes), exchange.component())
+                                   .value();
+    EXPECT_EQ(keys->sending.key, theirs.receiving.key);
+
+    const QByteArray onlyFourteen = Writer().option(0x0a).option(0x15, Writer().vlu(14).data()).data();
+    const struct {
+        const char* what;
+        Certificate service;
+        QByteArray answer;
+    } refused[] = {
+        {"a group that our certificate does not list", monaServer, monaServerAnswer(KeyPair(5))},
+        {"a group that the service's certificate does not list", Certificate::parse(onlyFourteen).value(),
+         monaServerAnswer(serviceKey)},
+    };
+    for (const auto& [what, service, wrongAnswer] : refused)
+        EXPECT_FALSE(exchange.finish(service, wrongAnswer)) << what;
+}
+
+TEST(RtmfpLayouts, APeerWithStaticKeysIsNeverMovedToAnotherGroup) {
+    // Both certificates list groups 2 and 14, and the answer names a key in group 2 that the peer's certificate does
+    // not bind it to. The session stays in group 14, with the keys of the certificates.
+    const Identity caller = Identity::forPeer();
+    const Identity callee = Identity::forPeer();
+    const KeyExchange exchange = KeyExchange::initiate(caller, callee.certificate).value();
+    const QByteArray answer =
+        KeyExchange::respond(callee, exchange.component()).value().component() +
+        Writer().option(EPHEMERAL_KEY, Writer().vlu(2).bytes(KeyPair(2).publicKey()).data()).data();
+
+    const SessionKeys ours = exchange.finish(callee.certificate, answer).value();
+    const SessionKeys theirs =
+        KeyExchange(callee.keyIn(14), answer).finish(caller.certificate, exchange.component()).value();
+    EXPECT_EQ(ours.sending.key, theirs.receiving.key);
+    EXPECT_EQ(ours.receiving.key, theirs.sending.key);
+}
+
 TEST(RtmfpIntegrity, AResponderKeepsAnHmacAndNumberedPacketsForAnInitiatorThatAsks) {
     const struct {
         const char* initiator;
@@ -334,21 +409,24 @@ TEST(RtmfpIntegrity, AResponderKeepsAnHmacAndNumberedPacketsForAnInitiatorThatAs
         bool numberedIn;
         qsizetype hmacOut;
         bool numberedOut;
+        /// Whether the offers come first, as no librtmfp peer has them.
+        bool leading = false;
     } cases[] = {
         {"asks for both", "031a0310021e03", 16, true, 16, true},
         {"asks for the HMAC only", "031a0310021e02", 16, true, 16, false},
-        {"asks for neither", "031a020a021e02", 0, false, 0, false},
+        {"asks for neither, as librtmfp", "031a020a021e02", 0, false, 0, false},
         {"offers nothing", "", 0, false, 0, false},
         {"always sends both and asks for neither", "031a0410021e04", 16, true, 0, false},
+        {"sends both on request but asks for neither", "031a020a021e02", 10, true, 0, false, true},
+        {"sends the HMAC on request but asks for nothing", "031a020a", 10, false, 0, false, true},
     };
     const Identity responder = Identity::forPeer();
-    for (const auto& [initiator, offers, hmacIn, numberedIn, hmacOut, numberedOut] : cases) {
+    for (const auto& [initiator, offers, hmacIn, numberedIn, hmacOut, numberedOut, leading] : cases) {
         const KeyPair key(2);
-        const QByteArray component = Writer()
-                                         .option(STATIC_KEY, Writer().vlu(2).data())
-                                         .option(0x0e, secureRandom(64))
-                                         .bytes(QByteArray::fromHex(offers))
-                                         .data();
+        const QByteArray keying =
+            Writer().option(STATIC_KEY, Writer().vlu(2).data()).option(0x0e, secureRandom(64)).data();
+        const QByteArray component =
+            leading ? QByteArray::fromHex(offers) + keying : keying + QByteArray::fromHex(offers);
         const KeyExchange exchange = KeyExchange::respond(responder, component).value();
         const SessionKeys keys =
             exchange.finish(Certificate::parse(groupTwoCertificate(key)).value(), component).value();
@@ -432,16 +510,14 @@ private:
     void send(const QByteArray& datagram, const Address& to) override {
         m_socket.writeDatagram(datagram, to.host, to.port);
     }
-    void answerHello(const InitiatorHello&, const Address&) override {}
+    void answerHello(const Session&, const InitiatorHello&, const Address&) override {}
     bool receivesLiveMediaBeside(const Session&) const override { return false; }
     void sessionProven(Session&) override {}
     void sessionEnded(Session&) override {}
 
     Clock& m_clock;
     QUdpSocket m_socket;
-    /// Accepts ancillary data, and offers ephemeral keys in groups 2, 5 and 14.
-    QByteArray m_certificate = QByteArray::fromHex("010a") + Writer().option(0x0e, secureRandom(64)).data() +
-                               QByteArray::fromHex("02150202150502150e");
+    QByteArray m_certificate = monaServerCertificate();
     Chunk m_answer;
     SessionPtr m_session;
     rtmp::TransportPtr m_link;

@@ -38,6 +38,26 @@ SessionPtr Network::connect(Node& caller, const Node& callee) {
     return caller.outcomes.front();
 }
 
+void Network::introduceMembers(Node& service) {
+    service.endpoint->onForeignHello = [&service](const InitiatorHello& hello, const Address& caller) {
+        for (const SessionPtr& session : service.sessions) {
+            if (session->isOpen() && session->farCertificate().fingerprint == wantedFingerprint(hello.discriminator))
+                service.endpoint->introduce(hello, caller, *session, {});
+        }
+    };
+}
+
+void Network::startEntering(Node& client, const Node& service) {
+    client.endpoint->connect(serviceDiscriminator("rtmfp://service/app"), {service.address}, PATIENCE,
+                             [&client](const SessionPtr& session) { client.service = session; });
+}
+
+void Network::enter(Node& client, const Node& service) {
+    startEntering(client, service);
+    for (Milliseconds waited{}; !client.service && waited < PATIENCE; waited += 100ms)
+        run(100ms);
+}
+
 void Network::deliver(const Datagram& datagram) {
     for (Node& node : m_nodes) {
         if (node.endpoint && node.address == datagram.to)

@@ -21,6 +21,8 @@ protected:
         std::vector<SessionPtr> sessions;
         /// How its own calls ended.
         std::vector<SessionPtr> outcomes;
+        /// Its session with the service that it entered.
+        SessionPtr service;
         std::vector<std::shared_ptr<ReceiveFlow>> flows;
         std::vector<QByteArray> messages;
         int endedFlows = 0;
@@ -37,6 +39,11 @@ protected:
     void call(Node& caller, const Node& callee, const Address& at);
     /// Calls and waits for the session; null if there is none.
     SessionPtr connect(Node& caller, const Node& callee);
+    /// Lets a service introduce callers to the members that they ask for.
+    void introduceMembers(Node& service);
+    /// Starts to call a service by its address, as a client does that enters a room.
+    void startEntering(Node& client, const Node& service);
+    void enter(Node& client, const Node& service);
     void deliver(const Datagram& datagram);
     /// Moves time, and the event loop with it. Keys are agreed as if at no cost.
     void run(Milliseconds span);

@@ -6,6 +6,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::SizeIs;
 
 class RtmfpSession : public Network {
 protected:
@@ -86,10 +87,9 @@ TEST_F(RtmfpSession, AnIntroducerGetsACallerThroughTheCalleesFirewall) {
     Node& service = add(Identity::forService());
     Node& ann = add();
     Node& bob = add();
-    connect(bob, service);
-    service.endpoint->onForeignHello = [&](const InitiatorHello& hello, const Address& caller) {
-        service.endpoint->introduce(hello, caller, *service.sessions.at(0), {});
-    };
+    enter(bob, service);
+    enter(ann, service);
+    introduceMembers(service);
     // Ann's address towards Bob is not the one that the service saw, so Bob has to change the cookie too.
     const Address annOutside{QHostAddress("198.51.100.7"), 7};
     bool firewallOpen = false;
@@ -207,29 +207,125 @@ TEST_F(RtmfpSession, HellosFromOneHostGetOnlyAFewAnswersASecondWhateverTheirPort
     EXPECT_TRUE(carriesData(ann.outcomes[0], bob));
 }
 
-TEST_F(RtmfpSession, AClientThatEntersARoomCallsItsWholeWallAtOnceThroughTheService) {
-    // The largest wall has 45 cells, and a client plays all of them as soon as it enters.
-    constexpr std::size_t WALL = 45;
-    Node& service = add(Identity::forService());
-    std::vector<Node*> wall;
-    for (std::size_t i = 0; i < WALL; ++i)
-        connect(*wall.emplace_back(&add()), service);
-    service.endpoint->onForeignHello = [&](const InitiatorHello& hello, const Address& caller) {
-        for (const SessionPtr& session : service.sessions) {
-            if (session->farCertificate().fingerprint == wantedFingerprint(hello.discriminator))
-                service.endpoint->introduce(hello, caller, *session, {});
-        }
+TEST_F(RtmfpSession, NewHostsAreAnsweredUnderAFloodFromForgedHosts) {
+    Node& bob = add();
+    const InitiatorHello hello{peerDiscriminator(bob.endpoint->certificate().fingerprint), QByteArray(16, 't')};
+    const QByteArray datagram = PacketCipher::forStartup().seal(0, {.chunks = {hello.encode()}});
+    Random random(5);
+    const auto answersTo = [&](const QHostAddress& host, int hellos) {
+        sent.clear();
+        for (int i = 0; i < hellos; ++i)
+            deliver({datagram, {host, 1935}, bob.address});
+        return std::ranges::count_if(sent, [&](const Datagram& answer) { return answer.to.host == host; });
     };
-    // Long enough for the service to forget the wall's own calls, which came from the same host.
-    run(1min);
+    const auto floodFromEverywhere = [&](qsizetype hellos) {
+        for (qsizetype i = 0; i < hellos; ++i)
+            deliver({datagram, {QHostAddress(quint32(0x0a000000 + random.below(1 << 24))), 1935}, bob.address});
+        sent.clear();
+    };
+    // A host whose answers are used up stays so, since it is heard from all the time.
+    const QHostAddress drained("198.51.100.7");
+    ASSERT_EQ(answersTo(drained, HelloLimit::BURST * 2), HelloLimit::BURST);
 
-    Node& viewer = add();
-    for (const Node* peer : wall)
-        call(viewer, *peer, service.address);
-    // Well before an unanswered hello is said again.
+    // The table fills twice over.
+    int answeredHosts = 0;
+    for (quint32 host = 0; host < 100; ++host) {
+        floodFromEverywhere(HelloLimit::MAX_SOURCES / 50);
+        answeredHosts += answersTo(QHostAddress(0xcb007100 + host), 1) == 1 ? 1 : 0;
+        EXPECT_EQ(answersTo(drained, 1), 0);
+    }
+    EXPECT_EQ(answeredHosts, 100);
+}
+
+TEST_F(RtmfpSession, AClassBehindOneAddressEntersAtOnceAndMeetsItsWholeWall) {
+    // The largest wall has 45 cells, and a client plays all of them as soon as it enters. Every node of the network
+    // has the same host, as a school's clients have behind its NAT.
+    constexpr std::size_t CLASS = 45;
+    Node& service = add(Identity::forService());
+    introduceMembers(service);
+    std::vector<Node*> pupils;
+    for (std::size_t i = 0; i < CLASS; ++i)
+        startEntering(*pupils.emplace_back(&add()), service);
+    run(200ms);
+    ASSERT_EQ(std::ranges::count_if(pupils, [](const Node* pupil) { return pupil->service != nullptr; }), CLASS);
+
+    for (Node* pupil : pupils) {
+        for (const Node* other : pupils) {
+            if (other != pupil)
+                call(*pupil, *other, service.address);
+        }
+    }
+    // Well before an unanswered hello is said again, and within 2 s of entering.
     run(1s);
-    EXPECT_EQ(std::ranges::count_if(viewer.outcomes, [](const SessionPtr& session) { return session->isOpen(); }),
-              WALL);
+    for (const Node* pupil : pupils) {
+        EXPECT_EQ(pupil->outcomes.size(), CLASS - 1);
+        EXPECT_TRUE(std::ranges::all_of(pupil->outcomes,
+                                        [](const SessionPtr& session) { return session && session->isOpen(); }));
+    }
+}
+
+TEST_F(RtmfpSession, AForgerOfAMembersAddressCannotKeepItFromAPeer) {
+    const struct {
+        const char* forged;
+        quint16 port;
+    } cases[] = {{"its address", 0}, {"its host", 40000}};
+    for (const auto& [forged, port] : cases) {
+        Node& service = add(Identity::forService());
+        Node& ann = add();
+        Node& bob = add();
+        introduceMembers(service);
+        enter(ann, service);
+        enter(bob, service);
+        const Address source{bob.address.host, port == 0 ? bob.address.port : port};
+        const InitiatorHello hello{peerDiscriminator(ann.endpoint->certificate().fingerprint), QByteArray(16, 't')};
+        const QByteArray datagram = PacketCipher::forStartup().seal(0, {.chunks = {hello.encode()}});
+        // A thousand hellos a second in Bob's name, to the service and to Ann.
+        const auto flood = [&](Milliseconds span) {
+            for (Milliseconds spent{}; spent < span; spent += LATENCY) {
+                for (int i = 0; i < 5; ++i) {
+                    deliver({datagram, source, service.address});
+                    deliver({datagram, source, ann.address});
+                }
+                run(LATENCY);
+            }
+        };
+        flood(2s);
+
+        call(bob, ann, service.address);
+        const Milliseconds start = clock.elapsed();
+        while (bob.outcomes.empty() && clock.elapsed() - start < PATIENCE)
+            flood(LATENCY);
+        // A hello that goes unanswered is said again after 1.5 s.
+        EXPECT_LT(clock.elapsed() - start, 1500ms) << forged;
+        ASSERT_THAT(bob.outcomes, SizeIs(1)) << forged;
+        EXPECT_TRUE(carriesData(bob.outcomes[0], ann)) << forged;
+    }
+}
+
+TEST_F(RtmfpSession, AServiceIntroducesNoStrangerAndAnswersItsHellosSparingly) {
+    Node& service = add(Identity::forService());
+    Node& bob = add();
+    introduceMembers(service);
+    enter(bob, service);
+    const QHostAddress stranger("198.51.100.7");
+    const auto answeredBytes = [&](const QByteArray& discriminator) {
+        const QByteArray datagram = PacketCipher::forStartup().seal(
+            0, {.chunks = {InitiatorHello{discriminator, QByteArray(16, 't')}.encode()}});
+        sent.clear();
+        for (int i = 0; i < 1000; ++i)
+            deliver({datagram, {stranger, static_cast<quint16>(1024 + i)}, service.address});
+        run(1s);
+        qsizetype bytes = 0;
+        for (const Datagram& answer : sent)
+            bytes += answer.to.host == stranger ? answer.bytes.size() : 0;
+        return std::pair{bytes, 1000 * datagram.size()};
+    };
+
+    const auto [toCaller, callerSent] = answeredBytes(peerDiscriminator(bob.endpoint->certificate().fingerprint));
+    EXPECT_EQ(toCaller, 0);
+    const auto [toServiceCaller, serviceCallerSent] = answeredBytes(serviceDiscriminator("rtmfp://service/app"));
+    EXPECT_GT(toServiceCaller, 0);
+    EXPECT_LT(toServiceCaller, serviceCallerSent / 4);
 }
 
 TEST_F(RtmfpSession, BadDatagramsAreDroppedAndLeaveItAlive) {

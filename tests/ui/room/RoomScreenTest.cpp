@@ -193,6 +193,40 @@ TEST_F(RoomScreen, OnADesktopEscapeClosesTheTopWindowBeforeItAsksToLeave) {
     EXPECT_EQ(ann.alerts[0].msg, ann.text("QMLiveClient_WhetherExitRoom"));
 }
 
+TEST_F(RoomScreen, TheFirstWindowFitsASmallScreenWithNothingCut) {
+    struct Case {
+        const char* account;
+        QRect available;
+        int topHeight;
+    };
+    const Case cases[] = {
+        {"ann", {0, 0, 1024, 640}, 85},
+        {"bob", {0, 27, 1366, 741}, 102},
+    };
+    for (const Case& each : cases) {
+        Participant& participant =
+            classroom.join(each.account, {.device = {.available = each.available}, .withWindow = true});
+        classroom.advance(3s);
+        UIMain& window = participant.window();
+        SCOPED_TRACE(each.account);
+        // Its frame too: this window system draws one of 2 pixels.
+        EXPECT_TRUE(each.available.contains(window.frameGeometry())) << window.frameGeometry().y();
+        EXPECT_EQ(window.frameGeometry().height(), each.available.height());
+        EXPECT_LE(window.minimumHeight(), window.height());
+        const Metrics& metrics = participant.model().metrics;
+        EXPECT_EQ(QSize(toInt(metrics.roomWidth()), toInt(metrics.roomHeight())), window.size());
+        EXPECT_EQ(metrics.topHeight(), each.topHeight);
+
+        // The floor bar and the chat's entry are wholly inside.
+        participant.click("chatButton");
+        for (const char* name : {"content", "btnSend", "micButton"}) {
+            const QWidget* widget = participant.find<QWidget>(name);
+            ASSERT_NE(widget, nullptr) << name;
+            EXPECT_TRUE(window.rect().contains(QRect(widget->mapTo(&window, QPoint()), widget->size()))) << name;
+        }
+    }
+}
+
 TEST_F(RoomScreen, TheFloorBarOffersEachHisOwnControls) {
     Participant& host = enter("host", "en_US");
     Participant& ann = enter("ann", "en_US");

@@ -2,6 +2,7 @@
 #include "tests/support/classroom/Classroom.h"
 #include "ui/session/UIMain.h"
 #include "ui/session/UIServerWin.h"
+#include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/UIAlert.h"
 #include "ui/toolkit/UILoad.h"
 #include "ui/toolkit/UIPop.h"
@@ -123,6 +124,11 @@ TEST_F(LoginScreens, TheErrorScreenSaysWhy) {
     auto& lockedOut = logIn("402", "ann");
     EXPECT_EQ(reasonShown(lockedOut), lockedOut.text("ConnectCommand_ErrorRoomLocked"));
     lockedOut.screenshot("connect-error");
+    // The window is 1280 by 768, so the button is at least 150 by 74 scaled by 0.711.
+    auto* quit = lockedOut.find<UIButton>("quit");
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->height(), 52);
+    EXPECT_GE(quit->width(), 106);
     lockedOut.click("quit");
     EXPECT_TRUE(lockedOut.hasQuit);
 
@@ -170,6 +176,29 @@ TEST_F(LoginScreens, ThePortalsRoomHoldsWhateverTheRoomFieldShowedBefore) {
     classroom.settle();
     EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
     EXPECT_EQ(ann.model().room().id(), "102");
+}
+
+TEST_F(LoginScreens, ARoomTypedIntoTheFieldChangesNothingWhereThePortalNamesTheRoom) {
+    classroom.server.settings().portal = true;
+    auto& ann = classroom.launch({.withWindow = true});
+    ann.session.portal.jsCallAsLive(QByteArray("roomID=101&account=ann&password=").toBase64());
+    classroom.settle();
+    ASSERT_EQ(ann.state(), STATE_VIEW_LOGIN);
+
+    auto* room = ann.find<QLineEdit>("tiRoomID");
+    room->setFocus();
+    QTest::keyClick(room, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(room, "102");
+    QTest::keyClick(room, Qt::Key_Tab);
+    classroom.settle();
+    EXPECT_EQ(ann.model().launch.roomID(), "101");
+    ann.find<QWidget>("tiPassword")->setFocus();
+    QTest::keyClicks(ann.find<QWidget>("tiPassword"), "demo");
+    QTest::keyClick(ann.find<QWidget>("tiPassword"), Qt::Key_Return);
+    classroom.settle();
+
+    EXPECT_EQ(ann.state(), STATE_VIEW_ROOM);
+    EXPECT_EQ(ann.model().room().id(), "101");
 }
 
 TEST_F(LoginScreens, ThePortalPageLogsInAndIsShownAgainAfterAFailure) {

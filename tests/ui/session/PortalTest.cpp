@@ -2,6 +2,11 @@
 #include "client/session/Session.h"
 #include "tests/support/GatedWebServer.h"
 #include "tests/support/classroom/Classroom.h"
+#include "ui/session/UIMain.h"
+#include "ui/webview/WebView.h"
+
+#include <QPointer>
+#include <QTest>
 
 using namespace parlobox;
 
@@ -47,6 +52,16 @@ protected:
     Participant& ann() { return *m_ann; }
     void launch(const QString& values = "lang=en_US") {
         m_ann = &classroom.launch({.launch = values, .withWindow = true});
+    }
+    /// As the user clicks the middle of the page shown, once it shows `colour` there.
+    void clickTheMiddle(const QColor& colour) {
+        // The page may go while it loads.
+        const QPointer<WebView> view = ann().window().findChild<WebView*>();
+        ASSERT_NE(view, nullptr);
+        const QPoint middle = view->rect().center();
+        ASSERT_TRUE(waitUntil([&] { return !view || view->grab().toImage().pixelColor(middle) == colour; }, 120s));
+        ASSERT_NE(view, nullptr) << "the page went before it was clicked";
+        QTest::mouseClick(ann().window().windowHandle(), Qt::LeftButton, {}, view->mapTo(&ann().window(), middle));
     }
 
     QMap<QString, QByteArray> portalPages;
@@ -121,20 +136,33 @@ TEST_F(Portal, AWayBackThatNoBridgedPageHandedOverIsNotHeard) {
     EXPECT_EQ(ann().model().launch.roomID(), "101");
 }
 
-// The demo's portal enters the room named in its address; a page that leads there must not add launch values with it.
-TEST_F(Portal, TheRoomInThePortalsAddressIsARoomAndNoMore) {
+// Any page can lead the view to an address of the portal's. The demo's portal only offers the room that its address
+// names, enters it when its user asks, and takes nothing but the room from the address.
+TEST_F(Portal, TheRoomInThePortalsAddressIsOfferedAndIsARoomAndNoMore) {
     const QString launchValues = "lang:en_US|" + credentials("ann");
+    const auto shown = [this] {
+        // The page asks for the room list after it has read its address.
+        const bool asked = waitUntil([&] { return askedPaths.contains("/rooms.json"); }, 120s);
+        askedPaths.clear();
+        classroom.settle();
+        return asked;
+    };
     classroom.server.settings().portalEnters = "102|account:bob|password:" + classroom.server.account("bob").password;
     launch(launchValues);
-    // The page asks for the room list after it has read its address.
-    ASSERT_TRUE(waitUntil([&] { return askedPaths.contains("/rooms.json"); }, 120s));
-    classroom.settle();
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(ann().state(), STATE_VIEW_IE);
+
+    // The offer fills the page, so that a click in its middle is the user's.
+    portalPages["/portal.html"] = readFile(sourcePath("devserver/www/portal.html")) +
+                                  "<style>#enterNamed { position: fixed; inset: 0; background: #00f }</style>";
+    classroom.server.settings().portalEnters = "201";
+    launch(launchValues);
+    ASSERT_TRUE(shown());
     EXPECT_EQ(ann().state(), STATE_VIEW_IE);
     EXPECT_THAT(classroom.server.journal().actions("login"), testing::IsEmpty());
 
-    classroom.server.settings().portalEnters = "102";
-    launch(launchValues);
-    ASSERT_TRUE(reaches(STATE_VIEW_ROOM, "102"));
+    clickTheMiddle(Qt::blue);
+    ASSERT_TRUE(reaches(STATE_VIEW_ROOM, "201"));
     EXPECT_THAT(classroom.server.journal().actions("login"),
                 ElementsAre(testing::Truly([](const Form& login) { return login.value("account") == "ann"; })));
 }

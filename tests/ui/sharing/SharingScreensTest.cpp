@@ -1,6 +1,7 @@
 #include "client/sharing/Sharing.h"
 #include "tests/support/classroom/Classroom.h"
 #include "tests/support/media/FrameNumber.h"
+#include "ui/session/UIMain.h"
 #include "ui/sharing/SharedSurface.h"
 #include "ui/sharing/UISSScaleMenu.h"
 
@@ -50,7 +51,13 @@ TEST_P(SharingScreens, ShowTheSharedScreenAndBothBoardsInTheRoom) {
 
     ASSERT_TRUE(showsMovingPattern(ann.find<SharedSurface>("shareScreenUI")));
     ann.click("sBox");
-    ASSERT_NE(ann.find<UISSScaleMenu>(), nullptr);
+    auto* menu = ann.find<UISSScaleMenu>();
+    ASSERT_NE(menu, nullptr);
+    // It hangs from the box, over the box's bottom line, as wide as the box.
+    auto* sBox = ann.find<QWidget>("sBox");
+    const QRect box(sBox->mapTo(&ann.window(), QPoint()), sBox->size());
+    EXPECT_EQ(menu->geometry().topLeft(), QPoint(box.x(), box.y() + box.height() - 1));
+    EXPECT_EQ(menu->width(), box.width());
     ann.screenshot("share-screen-menu-" + language());
     ann.click("UISSScaleMenu_Actual");
     EXPECT_EQ(ann.sharing.scale(), Sharing::SCALE_ACTUAL);

@@ -38,7 +38,7 @@ protected:
     }
 
     QWidget window;
-    PopupLayer layer{window, core.lang};
+    PopupLayer layer{window, core.lang, core.model.metrics};
     FullScreenUtil fullScreen{layer};
     StreamWindows windows{layer, fullScreen, streams};
 };

@@ -94,6 +94,27 @@ TEST_F(MessageBox, GrowsWithItsTextButKeepsItsButtonsInTheWindow) {
     EXPECT_FALSE(box.isVisible());
 }
 
+TEST_F(MessageBox, ButtonsTakeTheirDesignSizeAtTheScaleOfTheirMaking) {
+    // The window here has no room size yet, so the scale is 1.
+    box.showYesAndNo("Sure?", {}, {}, {});
+    for (const char* name : {"btnOk", "btnClose"}) {
+        EXPECT_GE(button(name)->width(), 150) << name;
+        EXPECT_GE(button(name)->height(), 74) << name;
+    }
+
+    // At 1280 by 768 the scale is 0.711: whole parts of 150 and 74 times it.
+    metrics.onresizeHandler(1280, 768);
+    UIAlert second{layer, clock};
+    second.showAlert("Done");
+    auto* ok = second.findChild<UIButton*>("btnOk");
+    EXPECT_EQ(ok->mw(), 106);
+    EXPECT_EQ(ok->mh(), 52);
+    EXPECT_GE(ok->width(), 106);
+    EXPECT_EQ(ok->height(), 52);
+    // A later scale leaves a made button as it is.
+    EXPECT_EQ(button("btnOk")->mh(), 74);
+}
+
 using Toast = ToolkitTest;
 
 TEST_F(Toast, HidesAfterItsOwnTimeOrOnAClick) {

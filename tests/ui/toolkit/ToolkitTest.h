@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/Lang.h"
+#include "client/core/Metrics.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/Testing.h"
 #include "ui/toolkit/PopupLayer.h"
@@ -51,7 +52,8 @@ protected:
     Lang lang;
     ManualClock clock;
     QWidget window;
-    PopupLayer layer{window, lang};
+    Metrics metrics;
+    PopupLayer layer{window, lang, metrics};
 };
 
 } // namespace parlobox

@@ -74,7 +74,7 @@ protected:
 
     const WallContext context{core, streams, wall};
     QWidget window;
-    PopupLayer layer{window, core.lang};
+    PopupLayer layer{window, core.lang, core.model.metrics};
     WallWindows windows{layer, context};
 };
 

@@ -105,6 +105,29 @@ TEST_F(WebPages, NeitherAForeignPageNorAForeignFrameReachesTheFunctions) {
     EXPECT_EQ(failed.size(), 0);
 }
 
+TEST_F(WebPages, EachPageRefusedTheBridgeIsLoggedByItsOriginAlone) {
+    static QStringList logged;
+    logged.clear();
+    const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+        if (QByteArrayView(context.category) == "parlobox.webview")
+            logged.append(text);
+    });
+    GatedWebServer foreign;
+    foreign.serve("/away",
+                  "<script>onload = () => setTimeout(() => location = '" + server.url("/back").toUtf8() +
+                      "', 100)</script>",
+                  "text/html");
+    page("/back", "<script>tell('back')</script>");
+    view->load(foreign.url("/away?password=secret"));
+    const bool cameBack = hears("back");
+    qInstallMessageHandler(previous);
+
+    ASSERT_TRUE(cameBack);
+    const QString origin = foreign.url("/").chopped(1);
+    EXPECT_THAT(logged,
+                ElementsAre("No bridge for a page of " + origin + " which is none of " + server.url("/").chopped(1)));
+}
+
 TEST_F(WebPages, WhatCannotBeShownIsReportedWithoutItsAddress) {
     for (const QString& url :
          {QString(), QString("file:///etc/hostname"), QString("data:text/html,secret"),

@@ -127,6 +127,7 @@ private:
     void installBridge();
     /// Whether the document now shown is one that may call us.
     bool isBridged() const;
+    void logRefusal(const QUrl& page) const;
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
 
     WebPageRequest m_request;
@@ -166,6 +167,14 @@ bool EnginePage::isBridged() const {
     return m_origins.contains(originOf(url()));
 }
 
+void EnginePage::logRefusal(const QUrl& page) const {
+    // The origin alone, since the rest of an address may carry what its page was given. A portal that moved
+    // elsewhere, or to https, shows here.
+    const QString origin = originOf(page);
+    if (!m_request.functionNames.isEmpty() && !origin.isEmpty() && !m_origins.contains(origin))
+        qCInfo(lcPage).noquote() << "No bridge for a page of" << origin << "which is none of" << m_origins.join(", ");
+}
+
 bool EnginePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
     return isWebScheme(url) || (!isMainFrame && url.scheme() == "about");
 }
@@ -177,9 +186,10 @@ void EnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const Q
 }
 
 void EnginePage::onLoadingChanged(const QWebEngineLoadingInfo& info) {
-    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
+        logRefusal(info.url());
         m_request.onLoaded();
-    else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() != NAVIGATION_ABORTED)
+    } else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() != NAVIGATION_ABORTED)
         m_request.onFailed(QString("error %1: %2").arg(info.errorCode()).arg(info.errorString()));
 }
 
