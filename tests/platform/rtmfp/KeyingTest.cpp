@@ -209,9 +209,9 @@ TEST_F(RtmfpKeying, ASchoolBehindOneAddressEntersAtOnce) {
 TEST_F(RtmfpKeying, KeysAreAgreedOffTheEndpointsThreadAndOutlivedByTheirCallee) {
     Node& ann = add();
     Node& bob = add();
-    // The worker is busy with something else while the call arrives.
+    // Bob's worker is busy with something else while the call arrives.
     std::latch release(1);
-    ASSERT_TRUE(keyWorker.run<int>(Mailbox::makeTicket(), [&] { return release.wait(), 0; }, [](int) {}));
+    ASSERT_TRUE(bob.keyWorker->run<int>(Mailbox::makeTicket(), [&] { return release.wait(), 0; }, [](int) {}));
     call(ann, bob, bob.address);
     int ticks = 0;
     Timer timer(clock);
@@ -234,7 +234,7 @@ TEST_F(RtmfpKeying, ACallThatEndsWhileItsKeysAreAgreedOpensNothing) {
     while (!wasAnswered(ann))
         run(1ms);
     std::latch release(1);
-    ASSERT_TRUE(keyWorker.run<int>(Mailbox::makeTicket(), [&] { return release.wait(), 0; }, [](int) {}));
+    ASSERT_TRUE(ann.keyWorker->run<int>(Mailbox::makeTicket(), [&] { return release.wait(), 0; }, [](int) {}));
 
     // The answer arrives, and the call gives up before its keys are agreed.
     advance(20ms);

@@ -13,7 +13,7 @@ Network::Node& Network::add(Identity identity) {
     node.address = {QHostAddress("192.0.2.1"), static_cast<quint16>(m_nodes.size())};
     node.endpoint = std::make_unique<Endpoint>(
         clock, std::move(identity), [this, &node](auto& bytes, auto& to) { carry({bytes, node.address, to}); },
-        keyWorker);
+        *node.keyWorker);
     node.endpoint->onSession = [&node](const SessionPtr& session) {
         node.sessions.push_back(session);
         session->onFlow = [&node](const std::shared_ptr<ReceiveFlow>& flow) {
@@ -72,7 +72,8 @@ void Network::run(Milliseconds span) {
 
 /// The agreements that the last datagrams started end in the same instant.
 void Network::settle() {
-    keyWorker.waitUntilIdle();
+    for (const Node& node : m_nodes)
+        node.keyWorker->waitUntilIdle();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents();
 }

@@ -26,6 +26,8 @@ protected:
         std::vector<std::shared_ptr<ReceiveFlow>> flows;
         std::vector<QByteArray> messages;
         int endedFlows = 0;
+        /// Each its own, as each client has.
+        std::unique_ptr<KeyWorker> keyWorker = std::make_unique<KeyWorker>();
         std::unique_ptr<Endpoint> endpoint;
     };
 
@@ -52,8 +54,6 @@ protected:
     /// Sees every datagram, may change it, and says how long it takes; nothing means that it is lost.
     std::function<std::optional<Milliseconds>(Datagram&)> path;
     std::vector<Datagram> sent;
-
-    KeyWorker keyWorker;
 
 private:
     void carry(Datagram datagram);
