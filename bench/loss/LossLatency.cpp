@@ -13,8 +13,6 @@ constexpr double LOSS = 0.1;
 /// People notice sound that comes earlier than its picture by more than this, or later by more than the other.
 constexpr double MAX_SOUND_AHEAD_MS = 45;
 constexpr double MAX_SOUND_BEHIND_MS = 125;
-/// Where the client's built-in peer-to-peer service is.
-constexpr char SERVICE_PORT[] = "1985";
 
 /// When the sound of each time stamp was heard, from the listener's notes: each stretch of unbroken sound is noted
 /// where it begins, by the time stamp heard there and when it was heard.
@@ -54,10 +52,6 @@ std::pair<qint64, qint64> soundBlocksAt(StatsLog& stats, const QString& stream, 
 }
 
 } // namespace
-
-QStringList peerToPeerServer() {
-    return {"--rtmfp-port", SERVICE_PORT, "--config", "rtmptVideoType=0"};
-}
 
 LossLatency measureLossLatency(Lesson& lesson, const Pace& pace) {
     QProcessEnvironment lossy;

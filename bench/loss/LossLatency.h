@@ -24,6 +24,5 @@ struct LossLatency {
 /// Needs a lesson whose server was given peerToPeerServer().
 LossLatency measureLossLatency(Lesson& lesson, const Pace& pace);
 /// The development server's arguments for a lesson in which video goes peer to peer.
-QStringList peerToPeerServer();
 
 } // namespace parlobox::bench

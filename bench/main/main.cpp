@@ -2,9 +2,11 @@
 // object by key. A missed target is reported, not failed; the exit status says only whether the measuring worked.
 
 #include "bench/crowd/CrowdGrowth.h"
+#include "bench/keying/KeyingFlood.h"
 #include "bench/loss/LossLatency.h"
 #include "bench/soak/SoakRssGrowth.h"
 #include "bench/startup/Startup.h"
+#include "bench/support/Conversation.h"
 #include "bench/support/Lesson.h"
 #include "bench/support/Processes.h"
 #include "bench/wall/WallCost.h"
@@ -72,19 +74,21 @@ struct Result {
     }
 };
 
-/// Each group of keys runs against a fresh server and display, so that one leaves nothing behind for the next.
+/// Each group of keys runs against a fresh server and display, so that one leaves nothing behind for the next. The
+/// server's arguments are asked for only when the group is measured, since asking may fail.
 template <typename Figures>
 std::function<Figures()> inLesson(const Options& options, Figures (*measure)(Lesson&, const Pace&),
-                                  const QStringList& serverArguments = {}) {
+                                  QStringList (*serverArguments)() = nullptr) {
     return [&options, measure, serverArguments] {
-        Lesson lesson(serverArguments);
+        Lesson lesson(serverArguments ? serverArguments() : QStringList());
         lesson.setKept(options.keep);
         return measure(lesson, options.pace);
     };
 }
 
 QString details(Once<WallCost>& wall, Once<Latency>& latency, Once<LossLatency>& loss, Once<Startup>& startup,
-                Once<CrowdGrowth>& crowd, Once<StrokeGrowth>& strokes, Once<SoakRssGrowth>& soak) {
+                Once<CrowdGrowth>& crowd, Once<StrokeGrowth>& strokes, Once<SoakRssGrowth>& soak,
+                Once<KeyingFlood>& keying, Once<KeyingFrames>& frames) {
     // Only the groups that were measured are described.
     QString text;
     if (wall.measured())
@@ -124,6 +128,16 @@ QString details(Once<WallCost>& wall, Once<Latency>& latency, Once<LossLatency>&
                     .arg(strokes().lastMs, 0, 'f', 0)
                     .arg(strokes().moves - 1000)
                     .arg(strokes().marks);
+    if (keying.measured())
+        text += QString("HTTP's slowest twentieth: %1 ms, under %2 keyings from one host %3 ms\n")
+                    .arg(keying().calmMs.describe())
+                    .arg(keying().keyings)
+                    .arg(keying().floodedMs.describe());
+    if (frames.measured())
+        text += QString("a member's camera painted by another: %1 frames/s, under %2 keyings at its port %3 frames/s\n")
+                    .arg(frames().calmFps.describe())
+                    .arg(frames().keyings)
+                    .arg(frames().floodedFps.describe());
     if (soak.measured()) {
         QStringList trend;
         for (const qint64 kiB : soak().trendKiB)
@@ -161,11 +175,13 @@ int main(int argc, char** argv) {
 
     Once wall(inLesson(options, &measureWallCost));
     Once latency(inLesson(options, &measureLatency));
-    Once loss(inLesson(options, &measureLossLatency, peerToPeerServer()));
+    Once loss(inLesson(options, &measureLossLatency, &peerToPeerServer));
     Once startup(inLesson(options, &measureStartup));
     Once crowd(inLesson(options, &measureCrowdGrowth));
     Once strokes(inLesson(options, &measureStrokeGrowth));
     Once soak(inLesson(options, &measureSoakRssGrowth));
+    Once keying(inLesson(options, &measureKeyingFlood));
+    Once frames(inLesson(options, &measureKeyingFrames, &peerToPeerServer));
     const std::vector<Key> keys{
         {"wall_cpu_ratio", Bound::AtMost, 0.8, [&] { return wall().cpuRatio; }},
         {"wall_cpu_ratio_lean", Bound::AtMost, 0.8, [&] { return wall().cpuRatioLean; }},
@@ -182,6 +198,9 @@ int main(int argc, char** argv) {
         {"crowd_growth", Bound::AtMost, 3, [&] { return crowd().ratio; }},
         {"stroke_growth", Bound::AtMost, 2, [&] { return strokes().ratio; }},
         {"soak_rss_growth", Bound::AtMost, 1.1, [&] { return soak().ratio; }},
+        {"keying_flood_http_ratio", Bound::AtMost, 2, [&] { return keying().httpRatio; }},
+        {"keying_flood_connect_s", Bound::AtMost, 2, [&] { return keying().connectSeconds; }},
+        {"keying_flood_frame_ratio", Bound::AtLeast, 0.9, [&] { return frames().ratio; }},
     };
 
     std::vector<Result> results;
@@ -203,12 +222,12 @@ int main(int argc, char** argv) {
         std::printf("%s", QJsonDocument(figures).toJson(QJsonDocument::Indented).constData());
         return 0;
     }
-    std::printf("%-22s %-38s %-12s %s\n", "key", "measured (range)", "target", "");
+    std::printf("%-24s %-38s %-12s %s\n", "key", "measured (range)", "target", "");
     for (const Result& result : results) {
         const QString target = QString(result.key->bound == Bound::AtMost ? "<= %1" : ">= %1").arg(result.key->target);
-        std::printf("%-22s %-38s %-12s %s\n", result.key->name, qPrintable(result.samples.describe()),
+        std::printf("%-24s %-38s %-12s %s\n", result.key->name, qPrintable(result.samples.describe()),
                     qPrintable(target), result.holds() ? "holds" : "MISSED");
     }
-    std::printf("\n%s", qPrintable(details(wall, latency, loss, startup, crowd, strokes, soak)));
+    std::printf("\n%s", qPrintable(details(wall, latency, loss, startup, crowd, strokes, soak, keying, frames)));
     return 0;
 }

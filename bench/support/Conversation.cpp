@@ -2,7 +2,9 @@
 
 #include "platform/system/Stats.h"
 
+#include <QHostAddress>
 #include <QSet>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,13 @@ bool paintsAStream(StatsLog& stats) {
 }
 
 } // namespace
+
+QStringList peerToPeerServer() {
+    const QUrl service(PARLOBOX_RTMFP_VIDEO);
+    if (!QHostAddress(service.host()).isLoopback())
+        throw BenchError("the client is built to call a peer-to-peer service elsewhere than on this machine");
+    return {"--rtmfp-port", QString::number(service.port()), "--config", "rtmptVideoType=0"};
+}
 
 Conversation startConversation(Lesson& lesson, const QProcessEnvironment& listenerEnvironment) {
     const QPoint left(0, 0);

@@ -16,6 +16,10 @@ struct Conversation {
     qint64 capturedAt(qint64 timestamp) const { return origin + timestamp * 1'000'000; }
 };
 
+/// The server's arguments for a lesson whose video goes peer to peer: its service listens where the client is built to
+/// call it, which must be on this machine. The port may be taken by another server; the server then says why.
+QStringList peerToPeerServer();
+
 /// Returns once the listener paints the speaker's stream. `listenerEnvironment` is added to the listener's.
 Conversation startConversation(Lesson& lesson, const QProcessEnvironment& listenerEnvironment = {});
 

@@ -144,6 +144,7 @@ void Lesson::startServer(const QStringList& extraArguments) {
     readUntil(log, QRegularExpression("^(Ready)$", QRegularExpression::MultilineOption), *m_server);
     m_httpUrl = readUntil(log, QRegularExpression("^HTTP +(\\S+)", QRegularExpression::MultilineOption), *m_server);
     m_rtmpUrl = readUntil(log, QRegularExpression("^RTMP +(\\S+)", QRegularExpression::MultilineOption), *m_server);
+    m_rtmfpUrl = readUntil(log, QRegularExpression("^RTMFP +(\\S+)", QRegularExpression::MultilineOption), *m_server);
 }
 
 void Lesson::startDisplay() {

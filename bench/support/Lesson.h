@@ -61,6 +61,8 @@ public:
     /// The development server's RTMP address, and its HTTP one.
     const QString& rtmpUrl() const { return m_rtmpUrl; }
     const QString& httpUrl() const { return m_httpUrl; }
+    /// The rendezvous of peer-to-peer video.
+    const QString& rtmfpUrl() const { return m_rtmfpUrl; }
     /// The stream prefix that the configuration names.
     static QString streamPrefix() { return "qmedu"; }
 
@@ -94,6 +96,7 @@ private:
     QString m_displayName;
     QString m_httpUrl;
     QString m_rtmpUrl;
+    QString m_rtmfpUrl;
     int m_clients = 0;
 };
 

@@ -27,11 +27,14 @@ public:
 
     /// The room's shared object of that name, once the server has handed over its slots.
     SharedObject& sharedObject(const QString& name);
+    /// The peer id of that user, as the room last named it; empty if it has not.
+    QString peerIDOf(const QString& account) const;
 
 private:
     Lesson& m_lesson;
     std::unique_ptr<NetConnection> m_connection;
     std::map<QString, std::unique_ptr<SharedObject>> m_objects;
+    std::map<QString, QString> m_peerIDs;
 };
 
 } // namespace parlobox::bench

@@ -5,8 +5,14 @@
 
 namespace parlobox::rtmfp {
 
-Endpoint::Endpoint(Clock& clock, Identity identity, Send send)
-    : m_clock(clock), m_identity(std::move(identity)), m_send(std::move(send)), m_cookies(clock), m_helloLimit(clock) {}
+Endpoint::Endpoint(Clock& clock, Identity identity, Send send, KeyWorker& keyWorker)
+    : m_clock(clock),
+      m_identity(std::move(identity)),
+      m_send(std::move(send)),
+      m_cookies(clock),
+      m_helloLimit(clock),
+      m_keyingLimit(clock),
+      m_keyWorker(keyWorker) {}
 
 Endpoint::~Endpoint() {
     for (const auto& [id, session] : std::exchange(m_sessions, {}))
@@ -125,26 +131,48 @@ void Endpoint::handleKeyingAnswer(Handshake& handshake, const Chunk& chunk) {
         if (const auto change = CookieChange::parse(chunk.payload))
             handshake.changeCookie(*change);
     } else if (chunk.type == ChunkType::ResponderKeying) {
+        const quint32 id = handshake.sessionId();
         const auto keying = ResponderKeying::parse(chunk.payload);
-        if (const auto agreement = keying ? handshake.finish(*keying) : std::nullopt) {
-            const SessionPtr session = addSession(*agreement);
-            if (!wantedFingerprint(handshake.discriminator()))
-                m_services.insert(session->nearId());
-            // The responder trusts the session only once it hears from us.
-            session->sendChunk({ChunkType::Ping});
-            establish(session);
-        }
+        auto agree = keying ? handshake.agreeing(*keying) : nullptr;
+        // The answer comes again with each repeat of our keying; one agreement at a time is enough.
+        if (!agree || m_finishing.contains(id))
+            return;
+        if (m_keyWorker.run<std::optional<Agreement>>(m_ticket, std::move(agree),
+                                                      std::bind_front(&Endpoint::finish, this, id)))
+            m_finishing.insert(id);
     }
+}
+
+void Endpoint::finish(quint32 sessionId, const std::optional<Agreement>& agreement) {
+    m_finishing.erase(sessionId);
+    // The call may have ended, or given way to the responder's own, while the worker was busy.
+    const Handshake* handshake = findHandshake([&](const Handshake& h) { return h.sessionId() == sessionId; });
+    if (!agreement || !handshake || !handshake->isKeyingWith(agreement->farCertificate))
+        return;
+    const SessionPtr session = addSession(*agreement);
+    if (!wantedFingerprint(handshake->discriminator()))
+        m_services.insert(session->nearId());
+    // The responder trusts the session only once it hears from us.
+    session->sendChunk({ChunkType::Ping});
+    establish(session);
 }
 
 void Endpoint::takeResponderHello(const ResponderHello& hello, const Address& from) {
     Handshake* handshake = findHandshake([&](const Handshake& h) { return h.tag() == hello.tag; });
     const auto responder = handshake ? Certificate::parse(hello.certificate) : std::nullopt;
-    const bool isAlreadyCallingUs = std::ranges::any_of(m_halfOpen, [&](const HalfOpen& entry) {
-        return entry.request.certificate == hello.certificate && entry.session->farAddress() == from;
-    });
-    if (responder && !isAlreadyCallingUs)
+    if (responder && !isCalledBy(hello.certificate, from))
         handshake->takeHello(hello.cookie, *responder, from);
+}
+
+bool Endpoint::isCalledBy(const QByteArray& certificate, const Address& from) const {
+    return std::ranges::any_of(m_halfOpen,
+                               [&](const HalfOpen& entry) {
+                                   return entry.request.certificate == certificate &&
+                                          entry.session->farAddress() == from;
+                               }) ||
+           std::ranges::any_of(m_agreeing, [&](const Agreeing& entry) {
+               return entry.certificate == certificate && entry.from == from;
+           });
 }
 
 void Endpoint::takeKeying(const InitiatorKeying& keying, const Address& from) {
@@ -153,11 +181,16 @@ void Endpoint::takeKeying(const InitiatorKeying& keying, const Address& from) {
         sendStartup(keying.sessionId, CookieChange{keying.cookie, m_cookies.issue(from)}.encode(), from);
     if (verdict != Cookies::Verdict::Valid)
         return;
-    for (const HalfOpen& entry : m_halfOpen) {
-        if (entry.session->farAddress() == from && entry.request.encode() == keying.encode())
-            return sendStartup(keying.sessionId, entry.answer.encode(), from);
-    }
-    if (const auto caller = Certificate::parse(keying.certificate); caller && settleGlare(*caller))
+    // A cookie opens one session. Its initiator may have missed our answer, which is said again from that session,
+    // but nothing is agreed anew.
+    const auto opened =
+        std::ranges::find(m_halfOpen, keying.cookie, [](const HalfOpen& e) { return e.request.cookie; });
+    if (opened != m_halfOpen.end())
+        return sendStartup(opened->request.sessionId, opened->answer.encode(), from);
+    if (m_cookies.isSpent(keying.cookie) || m_keyWorker.isFull())
+        return;
+    const auto caller = Certificate::parse(keying.certificate);
+    if (caller && m_keyingLimit.allows(from.host) && settleGlare(*caller))
         accept(keying, *caller, from);
 }
 
@@ -172,15 +205,29 @@ bool Endpoint::settleGlare(const Certificate& caller) {
 }
 
 void Endpoint::accept(const InitiatorKeying& keying, const Certificate& caller, const Address& from) {
-    const auto exchange = KeyExchange::respond(m_identity, keying.component);
-    const auto keys = exchange ? exchange->finish(caller, keying.component) : std::nullopt;
-    if (!keys)
-        return;
+    const auto agree = [self = m_identity, keying, caller]() -> std::optional<Agreed> {
+        const auto exchange = KeyExchange::respond(self, keying.component);
+        const auto keys = exchange ? exchange->finish(caller, keying.component) : std::nullopt;
+        return keys ? std::optional(Agreed{exchange->component(), *keys}) : std::nullopt;
+    };
+    const auto done = [this, keying, caller, from](const std::optional<Agreed>& agreed) {
+        std::erase_if(m_agreeing, [&](const Agreeing& entry) { return entry.cookie == keying.cookie; });
+        if (agreed)
+            open(keying, caller, from, *agreed);
+    };
+    if (m_keyWorker.run<std::optional<Agreed>>(m_ticket, agree, done)) {
+        m_cookies.spend(keying.cookie);
+        m_agreeing.push_back({keying.cookie, keying.certificate, from});
+    }
+}
+
+void Endpoint::open(const InitiatorKeying& keying, const Certificate& caller, const Address& from,
+                    const Agreed& agreed) {
     if (m_halfOpen.size() >= MAX_HALF_OPEN)
         m_halfOpen.front().session->abort();
-    const ResponderKeying answer{freeSessionId(), exchange->component()};
+    const ResponderKeying answer{freeSessionId(), agreed.component};
     m_halfOpen.push_back(
-        {addSession({Mode::Responder, answer.sessionId, keying.sessionId, from, caller, *keys}), keying, answer});
+        {addSession({Mode::Responder, answer.sessionId, keying.sessionId, from, caller, agreed.keys}), keying, answer});
     sendStartup(keying.sessionId, answer.encode(), from);
 }
 

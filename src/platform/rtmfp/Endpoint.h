@@ -3,6 +3,7 @@
 #include "platform/rtmfp/Cookies.h"
 #include "platform/rtmfp/Handshake.h"
 #include "platform/rtmfp/HelloLimit.h"
+#include "platform/rtmfp/KeyWorker.h"
 #include "platform/rtmfp/PacketAssembler.h"
 #include "platform/rtmfp/Session.h"
 
@@ -23,7 +24,8 @@ public:
     /// Sessions that we agreed to but whose initiator has not been heard from since. The oldest makes room.
     static constexpr std::size_t MAX_HALF_OPEN = 64;
 
-    Endpoint(Clock& clock, Identity identity, Send send);
+    /// Keys are agreed on `keyWorker`, which must outlive the endpoint.
+    Endpoint(Clock& clock, Identity identity, Send send, KeyWorker& keyWorker);
     /// Tells the far end of every session, and fails the calls under way.
     ~Endpoint() override;
 
@@ -55,6 +57,16 @@ private:
         /// Sent again when the request is.
         ResponderKeying answer;
     };
+    /// A keying whose keys the worker is agreeing on.
+    struct Agreeing {
+        QByteArray cookie;
+        QByteArray certificate;
+        Address from;
+    };
+    struct Agreed {
+        QByteArray component;
+        SessionKeys keys;
+    };
 
     void send(const QByteArray& datagram, const Address& to) override { m_send(datagram, to); }
     void answerHello(const Session& session, const InitiatorHello& hello, const Address& from) override;
@@ -69,9 +81,13 @@ private:
     void takeHello(const InitiatorHello& hello, const Address& from, Arrival arrival);
     void handleKeyingAnswer(Handshake& handshake, const Chunk& chunk);
     void takeResponderHello(const ResponderHello& hello, const Address& from);
+    /// Whether that endpoint's call to us is being answered, so that ours must not cross it.
+    bool isCalledBy(const QByteArray& certificate, const Address& from) const;
     void takeKeying(const InitiatorKeying& keying, const Address& from);
     bool settleGlare(const Certificate& caller);
     void accept(const InitiatorKeying& keying, const Certificate& caller, const Address& from);
+    void open(const InitiatorKeying& keying, const Certificate& caller, const Address& from, const Agreed& agreed);
+    void finish(quint32 sessionId, const std::optional<Agreement>& agreement);
     void establish(const SessionPtr& session);
     void finishCalls(const std::function<bool(const Handshake&)>& which, const SessionPtr& session);
 
@@ -89,6 +105,14 @@ private:
     PacketAssembler m_assembler;
     Cookies m_cookies;
     HelloLimit m_helloLimit;
+    /// Key agreements are bounded per source host as answers to hellos are, and just as generously, since a whole
+    /// school that shares one address calls the service and each other at once.
+    HelloLimit m_keyingLimit;
+    KeyWorker& m_keyWorker;
+    const Mailbox::Ticket m_ticket = Mailbox::makeTicket();
+    std::vector<Agreeing> m_agreeing;
+    /// Our calls whose answer the worker is combining with our key.
+    std::set<quint32> m_finishing;
     std::list<Call> m_calls;
     std::map<quint32, SessionPtr> m_sessions;
     std::deque<HalfOpen> m_halfOpen;

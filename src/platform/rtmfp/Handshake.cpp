@@ -51,13 +51,15 @@ void Handshake::changeCookie(const CookieChange& change) {
     sendKeying(RETRY_STEP);
 }
 
-std::optional<Agreement> Handshake::finish(const ResponderKeying& keying) const {
+std::function<std::optional<Agreement>()> Handshake::agreeing(const ResponderKeying& keying) const {
     if (!m_keying || keying.sessionId == 0)
-        return std::nullopt;
-    const auto keys = m_keying->exchange.finish(m_keying->certificate, keying.component);
-    if (!keys)
-        return std::nullopt;
-    return Agreement{Mode::Initiator, m_sessionId, keying.sessionId, m_keying->address, m_keying->certificate, *keys};
+        return nullptr;
+    return [ours = *m_keying, nearId = m_sessionId, keying]() -> std::optional<Agreement> {
+        const auto keys = ours.exchange.finish(ours.certificate, keying.component);
+        if (!keys)
+            return std::nullopt;
+        return Agreement{Mode::Initiator, nearId, keying.sessionId, ours.address, ours.certificate, *keys};
+    };
 }
 
 void Handshake::giveWay() {

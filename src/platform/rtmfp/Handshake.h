@@ -21,7 +21,9 @@ public:
     void tryAddresses(const std::vector<Address>& addresses);
     void takeHello(const QByteArray& cookie, const Certificate& responder, const Address& from);
     void changeCookie(const CookieChange& change);
-    std::optional<Agreement> finish(const ResponderKeying& keying) const;
+    /// The work of combining the responder's answer with our key, which owns all that it needs; null for an answer
+    /// that we cannot take.
+    std::function<std::optional<Agreement>()> agreeing(const ResponderKeying& keying) const;
     /// Goes back to saying hello, because the responder's own call to us goes first.
     void giveWay();
 

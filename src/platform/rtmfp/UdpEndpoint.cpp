@@ -32,11 +32,13 @@ double lossFromEnvironment() {
 } // namespace
 
 UdpEndpoint::UdpEndpoint(Clock& clock, Identity identity)
-    : m_endpoint(clock, std::move(identity),
-                 [this](const QByteArray& datagram, const Address& to) {
-                     if (!isLost())
-                         m_socket.writeDatagram(datagram, to.host, to.port);
-                 }),
+    : m_endpoint(
+          clock, std::move(identity),
+          [this](const QByteArray& datagram, const Address& to) {
+              if (!isLost())
+                  m_socket.writeDatagram(datagram, to.host, to.port);
+          },
+          m_keyWorker),
       m_loss(lossFromEnvironment()) {
     m_socket.setProxy(QNetworkProxy::NoProxy);
     QObject::connect(&m_socket, &QUdpSocket::readyRead, &m_socket, [this] { readDatagrams(); });

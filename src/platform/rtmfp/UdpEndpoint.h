@@ -25,6 +25,7 @@ private:
     bool isLost();
 
     QUdpSocket m_socket;
+    KeyWorker m_keyWorker;
     Endpoint m_endpoint;
     /// A share of datagrams thrown away each way, for measuring a lossy network; 0 unless asked for.
     const double m_loss;

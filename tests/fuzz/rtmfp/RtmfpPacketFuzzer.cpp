@@ -41,11 +41,13 @@ void parseGuardedParts(const Chunk& chunk, const Identity& identity) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const Identity identity = Identity::forPeer({2});
+    // Never used: no keying gets past the cookie.
+    static KeyWorker keyWorker;
     const Protection protection{QByteArray(32, 'k')};
     const Address far{QHostAddress::LocalHost, 1935};
     SteppedClock clock;
     SilentHost host;
-    Endpoint endpoint(clock, identity, [](const QByteArray&, const Address&) {});
+    Endpoint endpoint(clock, identity, [](const QByteArray&, const Address&) {}, keyWorker);
     const auto session = std::make_shared<Session>(clock, host, Agreement{.keys = {protection, protection}});
     const auto echo = session->openFlow("echo");
     echo->write(QByteArray(8000, 'x'), {1s});

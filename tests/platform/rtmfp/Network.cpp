@@ -12,7 +12,8 @@ Network::Node& Network::add(Identity identity) {
     Node& node = m_nodes.emplace_back();
     node.address = {QHostAddress("192.0.2.1"), static_cast<quint16>(m_nodes.size())};
     node.endpoint = std::make_unique<Endpoint>(
-        clock, std::move(identity), [this, &node](auto& bytes, auto& to) { carry({bytes, node.address, to}); });
+        clock, std::move(identity), [this, &node](auto& bytes, auto& to) { carry({bytes, node.address, to}); },
+        *node.keyWorker);
     node.endpoint->onSession = [&node](const SessionPtr& session) {
         node.sessions.push_back(session);
         session->onFlow = [&node](const std::shared_ptr<ReceiveFlow>& flow) {
@@ -65,7 +66,16 @@ void Network::deliver(const Datagram& datagram) {
 }
 
 void Network::run(Milliseconds span) {
-    clock.advance(span, [] { QCoreApplication::sendPostedEvents(); });
+    settle();
+    clock.advance(span, [this] { settle(); });
+}
+
+/// The agreements that the last datagrams started end in the same instant.
+void Network::settle() {
+    for (const Node& node : m_nodes)
+        node.keyWorker->waitUntilIdle();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
 }
 
 void Network::carry(Datagram datagram) {

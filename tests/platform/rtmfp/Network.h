@@ -26,6 +26,8 @@ protected:
         std::vector<std::shared_ptr<ReceiveFlow>> flows;
         std::vector<QByteArray> messages;
         int endedFlows = 0;
+        /// Each its own, as each client has.
+        std::unique_ptr<KeyWorker> keyWorker = std::make_unique<KeyWorker>();
         std::unique_ptr<Endpoint> endpoint;
     };
 
@@ -45,7 +47,7 @@ protected:
     void startEntering(Node& client, const Node& service);
     void enter(Node& client, const Node& service);
     void deliver(const Datagram& datagram);
-    /// Moves time, and the event loop with it.
+    /// Moves time, and the event loop with it. Keys are agreed as if at no cost.
     void run(Milliseconds span);
 
     ManualClock clock;
@@ -55,6 +57,7 @@ protected:
 
 private:
     void carry(Datagram datagram);
+    void settle();
 
     QObject m_inTransit;
     std::list<Node> m_nodes;

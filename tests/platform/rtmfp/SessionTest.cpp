@@ -154,12 +154,19 @@ TEST_F(RtmfpSession, HalfOpenSessionsAreBoundedAndExpire) {
     Node& ann = add();
     Node& bob = add();
     const SessionPtr session = connect(ann, bob);
-    Datagram copy = sent.at(2);
-    Packet packet = PacketCipher::forStartup().open(copy.bytes).value();
-    InitiatorKeying keying = InitiatorKeying::parse(packet.chunks.at(0).payload).value();
-    for (keying.sessionId = 1; keying.sessionId < 200; ++keying.sessionId) {
-        copy.bytes = PacketCipher::forStartup().seal(0, {.chunks = {keying.encode()}});
-        deliver(copy);
+    const Identity eve = Identity::forPeer({2});
+    const QByteArray component = KeyExchange::initiate(eve, bob.endpoint->certificate()).value().component();
+    // Each from a host of its own, so that only the bound on half-open sessions holds them back.
+    for (quint32 host = 1; host < 200; ++host) {
+        const Address from{QHostAddress(QHostAddress("198.51.100.0").toIPv4Address() + host), 5000};
+        sent.clear();
+        const InitiatorHello hello{peerDiscriminator(bob.endpoint->certificate().fingerprint), QByteArray(16, 'h')};
+        deliver({PacketCipher::forStartup().seal(0, {.chunks = {hello.encode()}}), from, bob.address});
+        const Packet answer = PacketCipher::forStartup().open(sent.at(0).bytes).value();
+        const InitiatorKeying keying{host, ResponderHello::parse(answer.chunks.at(0).payload).value().cookie,
+                                     eve.certificate.bytes, component};
+        deliver({PacketCipher::forStartup().seal(0, {.chunks = {keying.encode()}}), from, bob.address});
+        run(0ms);
     }
     EXPECT_EQ(bob.endpoint->sessionCount(), Endpoint::MAX_HALF_OPEN + 1);
 
