@@ -95,7 +95,9 @@ void ServerLink::end() {
 void ServerLink::fail(const QString& reason) {
     if (hasEnded())
         return;
-    qCInfo(logNet).noquote() << "The connection to" << m_host << "ended:" << reason;
+    const QString advice = !isOpen() && m_transport ? m_transport->connectAdvice() : QString();
+    qCInfo(logNet).noquote() << "The connection to" << m_host
+                             << "ended:" << (advice.isEmpty() ? reason : reason + "; " + advice);
     emit lost();
 }
 

@@ -135,7 +135,7 @@ std::optional<SessionKeys> KeyExchange::finish(const Certificate& far, const QBy
     const auto receiving = protectionFor(*secret, farComponent, m_component);
     if (!sending || !receiving)
         return std::nullopt;
-    return SessionKeys{*sending, *receiving};
+    return SessionKeys{*sending, *receiving, &key == &m_key ? std::nullopt : std::optional(key.group())};
 }
 
 /// Some services answer in a group of their own choosing, computing with our key in it. That is taken only in a

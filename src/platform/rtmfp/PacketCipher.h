@@ -3,6 +3,7 @@
 #include "platform/rtmfp/Packet.h"
 
 #include <bitset>
+#include <optional>
 
 namespace parlobox::rtmfp {
 
@@ -18,6 +19,8 @@ struct Protection {
 struct SessionKeys {
     Protection sending;
     Protection receiving;
+    /// The group that the far end moved us to, where it answered in another than the one chosen.
+    std::optional<quint64> followedGroup;
 };
 
 /// The session that a datagram is for; 0 during the handshake.

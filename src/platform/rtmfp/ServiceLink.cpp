@@ -88,6 +88,17 @@ rtmp::TransportPtr ServiceLink::takePeer() {
     return link;
 }
 
+// A Flash-era service may answer in group 2 and then read our certificate as if it held that key alone, which gives it
+// other session keys: it never answers the connect, and only a build whose peer id has that one key reaches it.
+QString ServiceLink::connectAdvice() const {
+    const auto group = m_service ? m_service->followedGroup() : std::nullopt;
+    if (!group)
+        return {};
+    return QString("the service answered in Diffie-Hellman group %1; a service that reads only one key of a peer id "
+                   "connects to a client built with -DPARLOBOX_RTMFP_GROUPS=%1")
+        .arg(*group);
+}
+
 void ServiceLink::callService(const QList<QHostAddress>& hosts) {
     if (hosts.isEmpty())
         return fail("host not found");

@@ -25,6 +25,7 @@ public:
     QString nearID() const override { return m_nearID; }
     rtmp::TransportPtr connectPeer(const QString& peerID) override;
     rtmp::TransportPtr takePeer() override;
+    QString connectAdvice() const override;
 
 private:
     void callService(const QList<QHostAddress>& hosts);

@@ -47,6 +47,7 @@ public:
     quint32 nearId() const { return m_agreement.nearId; }
     const Address& farAddress() const { return m_agreement.farAddress; }
     const Certificate& farCertificate() const { return m_agreement.farCertificate; }
+    std::optional<quint64> followedGroup() const { return m_agreement.keys.followedGroup; }
     bool receivesLiveMedia() const { return m_clock.elapsed() < m_liveUntil; }
 
     /// `returnOf` names the far end's flow that the new one answers. The session must be open.

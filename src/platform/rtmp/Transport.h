@@ -37,6 +37,8 @@ public:
     virtual TransportPtr connectPeer(const QString& /*peerID*/) { return {}; }
     /// The next link that another client has opened to us, or null.
     virtual TransportPtr takePeer() { return {}; }
+    /// What the user might try when the connect fails, where the transport knows more than that; otherwise empty.
+    virtual QString connectAdvice() const { return {}; }
 
 signals:
     void received(const parlobox::rtmp::Message& message);

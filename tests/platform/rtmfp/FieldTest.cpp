@@ -38,6 +38,15 @@ Certificate asMonaServerReads(const QByteArray& certificate) {
     return reading;
 }
 
+/// The initiator's nonce as MonaServer2 reads a keying: it takes the certificate to end after its first option, and
+/// so reads the option after that as the length of the nonce. Only a certificate of one option leaves it whole.
+QByteArray componentAsMonaServerReads(const InitiatorKeying& keying) {
+    Reader certificate(keying.certificate);
+    certificate.bytes(certificate.vlu());
+    Reader after(certificate.rest() + Writer().counted(keying.component).data());
+    return after.counted();
+}
+
 /// Its answer: neither HMAC nor numbered packets, and a new key in group 2.
 QByteArray monaServerAnswer(const KeyPair& key) {
     return Writer()
@@ -443,7 +452,8 @@ TEST(RtmfpIntegrity, AResponderKeepsAnHmacAndNumberedPacketsForAnInitiatorThatAs
 }
 
 /// A service that keys as MonaServer2 does. It answers every keying in group 2 and computes with the first key of
-/// the initiator's certificate, and it takes the peer id from the certificate's length modulo 256 bytes.
+/// the initiator's certificate, reads the nonce after the certificate's first option, and takes the peer id from the
+/// certificate's length modulo 256 bytes. With other keys than the initiator's it drops every packet.
 class MonaServerStandIn final : private SessionHost {
 public:
     explicit MonaServerStandIn(Clock& clock) : m_clock(clock) {
@@ -482,12 +492,14 @@ private:
             const Certificate initiator = asMonaServerReads(keying.certificate);
             const KeyPair key(2);
             m_answer = ResponderKeying{SESSION_ID, monaServerAnswer(key)}.encode();
-            const SessionKeys keys =
-                KeyExchange(key, monaServerAnswer(key)).finish(initiator, keying.component).value();
+            const auto keys =
+                KeyExchange(key, monaServerAnswer(key)).finish(initiator, componentAsMonaServerReads(keying));
             peerIDs << initiator.fingerprint.toHex();
+            if (!keys)
+                return sendStartup(keying.sessionId, m_answer, from);
             m_session = std::make_shared<Session>(m_clock, static_cast<SessionHost&>(*this),
                                                   Agreement{Mode::Responder, SESSION_ID, keying.sessionId, from,
-                                                            Certificate::parse(keying.certificate).value(), keys});
+                                                            Certificate::parse(keying.certificate).value(), *keys});
             m_session->onFlow = [this](const auto& control) { serve(control); };
         }
         sendStartup(keying.sessionId, m_answer, from);
@@ -528,7 +540,7 @@ protected:
     ManualClock clock;
 };
 
-TEST_P(FlashEraService, TheClientConnectsToAServiceThatAnswersInGroupTwo) {
+TEST_P(FlashEraService, OnlyTheGroupTwoIdentityConnectsToAServiceThatAnswersInGroupTwo) {
     static QString log;
     log.clear();
     const auto previous =
@@ -544,20 +556,28 @@ TEST_P(FlashEraService, TheClientConnectsToAServiceThatAnswersInGroupTwo) {
         connected = connected || (command && command->name == "_result");
     });
     link.send(toMessage(rtmp::Command{"connect", {}, 1, Object{{"app", "live"}}}));
-    ASSERT_TRUE(waitUntil([&] {
+    const bool isGroupTwoOnly = GetParam() == std::vector<quint64>{2};
+    // Long enough for the connect to be sent again several times.
+    const bool answered = waitUntil([&] {
         clock.advance(5ms);
-        return connected;
-    }));
-
-    EXPECT_EQ(service.connects, 1);
+        return connected || (!isGroupTwoOnly && !service.peerIDs.isEmpty() && clock.elapsed() > 5s);
+    });
+    ASSERT_TRUE(answered);
     ASSERT_THAT(service.peerIDs, SizeIs(1));
-    if (GetParam() == std::vector<quint64>{2}) {
+    if (isGroupTwoOnly) {
         // The one identity whose peer id that service and everybody else agree on.
+        EXPECT_TRUE(connected);
+        EXPECT_EQ(service.connects, 1);
         EXPECT_EQ(service.peerIDs[0], link.nearID());
         EXPECT_THAT(log.toStdString(), Not(HasSubstr("group")));
+        EXPECT_TRUE(link.connectAdvice().isEmpty());
     } else {
-        EXPECT_NE(service.peerIDs[0], link.nearID());
+        // It derives other keys from a certificate with two, so the connect is never heard, and the failure says
+        // which build to try.
+        EXPECT_FALSE(connected);
+        EXPECT_EQ(service.connects, 0);
         EXPECT_THAT(log.toStdString(), HasSubstr("group 2 instead of 14"));
+        EXPECT_THAT(link.connectAdvice().toStdString(), HasSubstr("-DPARLOBOX_RTMFP_GROUPS=2"));
     }
 }
 
