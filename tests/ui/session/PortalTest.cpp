@@ -58,8 +58,14 @@ protected:
         // The page may go while it loads.
         const QPointer<WebView> view = ann().window().findChild<WebView*>();
         ASSERT_NE(view, nullptr);
-        const QPoint middle = view->rect().center();
-        ASSERT_TRUE(waitUntil([&] { return !view || view->grab().toImage().pixelColor(middle) == colour; }, 120s));
+        // The view takes its size after it is made, perhaps while the page loads: the middle is that of each look.
+        QPoint middle;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                middle = view ? view->rect().center() : QPoint();
+                return !view || view->grab().toImage().pixelColor(middle) == colour;
+            },
+            120s));
         ASSERT_NE(view, nullptr) << "the page went before it was clicked";
         QTest::mouseClick(ann().window().windowHandle(), Qt::LeftButton, {}, view->mapTo(&ann().window(), middle));
     }
@@ -152,9 +158,11 @@ TEST_F(Portal, TheRoomInThePortalsAddressIsOfferedAndIsARoomAndNoMore) {
     ASSERT_TRUE(shown());
     EXPECT_EQ(ann().state(), STATE_VIEW_IE);
 
-    // The offer fills the page, so that a click in its middle is the user's.
+    // The offer fills the page, so that a click in its middle is the user's; its text is of its colour, since the
+    // middle falls on the text.
     portalPages["/portal.html"] = readFile(sourcePath("devserver/www/portal.html")) +
-                                  "<style>#enterNamed { position: fixed; inset: 0; background: #00f }</style>";
+                                  "<style>#enterNamed { position: fixed; inset: 0; border: 0; outline: 0;"
+                                  " background: #00f; color: #00f }</style>";
     classroom.server.settings().portalEnters = "201";
     launch(launchValues);
     ASSERT_TRUE(shown());
