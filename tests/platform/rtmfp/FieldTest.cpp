@@ -536,17 +536,31 @@ private:
     rtmp::TransportPtr m_link;
 };
 
+/// Keeps what the log says while it lives.
+struct LogCapture {
+    LogCapture()
+        : m_previous(qInstallMessageHandler(
+              [](QtMsgType, const QMessageLogContext&, const QString& line) { lines += line + "\n"; })) {
+        lines.clear();
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    static inline QString lines;
+
+private:
+    QtMessageHandler m_previous;
+};
+
 class FlashEraService : public testing::TestWithParam<std::vector<quint64>> {
 protected:
     ManualClock clock;
 };
 
 TEST_P(FlashEraService, OnlyTheGroupTwoIdentityConnectsToAServiceThatAnswersInGroupTwo) {
-    static QString log;
-    log.clear();
-    const auto previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& line) { log += line + "\n"; });
-    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    const LogCapture capture;
+    const QString& log = LogCapture::lines;
 
     MonaServerStandIn service(clock);
     ServiceLink link(clock, QUrl(QString("rtmfp://127.0.0.1:%1/live").arg(service.port())),
@@ -584,11 +598,8 @@ TEST_P(FlashEraService, OnlyTheGroupTwoIdentityConnectsToAServiceThatAnswersInGr
 
 // The user reads the line that ends the failed connect, so that one carries the advice.
 TEST(FlashEraServiceLog, TheFailedConnectsLineNamesTheBuildSettingToTry) {
-    static QString log;
-    log.clear();
-    const auto previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& line) { log += line + "\n"; });
-    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    const LogCapture capture;
+    const QString& log = LogCapture::lines;
 
     ManualClock clock;
     MonaServerStandIn service(clock);
