@@ -15,6 +15,8 @@ constexpr int MENU_WIDTH = 220;
 UIAppMenu::UIAppMenu(PopupLayer& layer, AppMenu& menu) : DropMenu(layer) {
     const Lang& lang = layer.lang();
     setMinimumWidth(MENU_WIDTH);
+    // It hangs from the tools button, over its bottom line.
+    setAnchorGap(-1);
 
     UIButton* panel =
         addItem([&] { return lang.getString(menu.showsPlayer() ? "Public_Whiteboard" : "UIAppMenu_Player"); },

@@ -40,6 +40,8 @@ UIResolutionMenu::UIResolutionMenu(PopupLayer& layer, Streams& streams) : DropMe
             sizeLabel(mode), [&streams, &mode] { return streams.core.model.settings.videoModeWitdh() == mode.width; },
             [&streams, &mode] { streams.settings.whChange(mode.width); });
     setPreferredSize(0, RESOLUTION_MENU_HEIGHT);
+    // Over the size box's bottom line, as the other drop-down lists.
+    setAnchorGap(-1);
 }
 
 } // namespace parlobox

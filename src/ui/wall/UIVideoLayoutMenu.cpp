@@ -56,6 +56,8 @@ private:
 } // namespace
 
 UIVideoLayoutMenu::UIVideoLayoutMenu(PopupLayer& layer, const Core& core, WallArea& area) : ResizeWindow(layer) {
+    // Right below its button, with no gap.
+    setAnchorGap(0);
     auto* options = new QGridLayout(this);
     options->setContentsMargins(QMargins() + theme::SPACE_SMALL);
     options->setSpacing(theme::SPACE_TINY);

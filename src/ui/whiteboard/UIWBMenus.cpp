@@ -35,6 +35,8 @@ constexpr ScaleRow SCALES[] = {{FIT_WIDTH, "Public_AdaptiveWidth", ""},
 UIWBPageMenu::UIWBPageMenu(PopupLayer& layer, Whiteboard& whiteboard) : DropMenu(layer), m_whiteboard(whiteboard) {
     setObjectName("uiWBPageMenu");
     setPreferredSize(0, MENU_HEIGHT);
+    // Both board menus hang from their control, over its bottom line.
+    setAnchorGap(-1);
 }
 
 bool UIWBPageMenu::createItem() {
@@ -63,6 +65,7 @@ void UIWBPageMenu::setV(int page) {
 UIWBScaleMenu::UIWBScaleMenu(PopupLayer& layer, Whiteboard& whiteboard) : DropMenu(layer), m_whiteboard(whiteboard) {
     setObjectName("uiWBScaleMenu");
     setPreferredSize(0, MENU_HEIGHT);
+    setAnchorGap(-1);
     const Lang& lang = layer.lang();
     const QmliveModelLocator& model = whiteboard.core().model;
     for (const ScaleRow& row : SCALES)

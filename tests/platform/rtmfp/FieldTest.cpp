@@ -1,4 +1,5 @@
 #include "Network.h"
+#include "platform/net/ServerLink.h"
 #include "platform/rtmfp/KeyExchange.h"
 #include "platform/rtmfp/ServiceLink.h"
 #include "platform/rtmp/Messages.h"
@@ -535,17 +536,31 @@ private:
     rtmp::TransportPtr m_link;
 };
 
+/// Keeps what the log says while it lives.
+struct LogCapture {
+    LogCapture()
+        : m_previous(qInstallMessageHandler(
+              [](QtMsgType, const QMessageLogContext&, const QString& line) { lines += line + "\n"; })) {
+        lines.clear();
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    static inline QString lines;
+
+private:
+    QtMessageHandler m_previous;
+};
+
 class FlashEraService : public testing::TestWithParam<std::vector<quint64>> {
 protected:
     ManualClock clock;
 };
 
 TEST_P(FlashEraService, OnlyTheGroupTwoIdentityConnectsToAServiceThatAnswersInGroupTwo) {
-    static QString log;
-    log.clear();
-    const auto previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& line) { log += line + "\n"; });
-    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    const LogCapture capture;
+    const QString& log = LogCapture::lines;
 
     MonaServerStandIn service(clock);
     ServiceLink link(clock, QUrl(QString("rtmfp://127.0.0.1:%1/live").arg(service.port())),
@@ -579,6 +594,28 @@ TEST_P(FlashEraService, OnlyTheGroupTwoIdentityConnectsToAServiceThatAnswersInGr
         EXPECT_THAT(log.toStdString(), HasSubstr("group 2 instead of 14"));
         EXPECT_THAT(link.connectAdvice().toStdString(), HasSubstr("-DPARLOBOX_RTMFP_GROUPS=2"));
     }
+}
+
+// The user reads the line that ends the failed connect, so that one carries the advice.
+TEST(FlashEraServiceLog, TheFailedConnectsLineNamesTheBuildSettingToTry) {
+    const LogCapture capture;
+    const QString& log = LogCapture::lines;
+
+    ManualClock clock;
+    MonaServerStandIn service(clock);
+    auto* link = new ServerLink(clock, QString("rtmfp://127.0.0.1:%1/live").arg(service.port()), {},
+                                rtmp::ObjectEncoding::Amf0, nullptr);
+    const auto end = qScopeGuard([link] { link->end(); });
+    bool lost = false;
+    QObject::connect(link, &ServerLink::lost, [&] { lost = true; });
+    ASSERT_TRUE(waitUntil([&] {
+        clock.advance(50ms);
+        return lost;
+    }));
+    const auto ended = log.split('\n').filter("ended:");
+    ASSERT_THAT(ended, SizeIs(1));
+    EXPECT_THAT(ended[0].toStdString(), HasSubstr("did not answer the connect"));
+    EXPECT_THAT(ended[0].toStdString(), HasSubstr("-DPARLOBOX_RTMFP_GROUPS=2"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rtmfp, FlashEraService, testing::Values(std::vector<quint64>{2}, std::vector<quint64>{2, 14}));

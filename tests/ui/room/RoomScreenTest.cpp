@@ -227,6 +227,33 @@ TEST_F(RoomScreen, TheFirstWindowFitsASmallScreenWithNothingCut) {
     }
 }
 
+// The tools menu hangs over its button's bottom line, the layout menus start right below theirs.
+TEST_F(RoomScreen, TheTopBarsMenusOpenAtTheirButtons) {
+    Participant& host = enter("host", "en_US");
+    classroom.advance(3s);
+    struct Case {
+        const char* box;
+        const char* menu;
+        int overlap;
+    };
+    for (const Case& each : {Case{"acBox", "parlobox::UIAppMenu", 1}, Case{"vlBox", "parlobox::UIVideoLayoutMenu", 0},
+                             Case{"v2Box", "parlobox::UIVideoLayoutMenu", 0}}) {
+        SCOPED_TRACE(each.box);
+        host.click(each.box);
+        QWidget* menu = nullptr;
+        for (QWidget* widget : host.window().findChildren<QWidget*>())
+            if (widget->isVisible() && widget->inherits(each.menu))
+                menu = widget;
+        ASSERT_NE(menu, nullptr);
+        const auto* box = host.find<QWidget>(each.box);
+        const QRect anchor(box->mapTo(&host.window(), QPoint()), box->size());
+        EXPECT_EQ(menu->mapTo(&host.window(), QPoint()).y(), anchor.bottom() + 1 - each.overlap);
+        EXPECT_GE(menu->width(), anchor.width());
+        host.screenshot(QString("top-menu-%1").arg(each.box));
+        menu->hide();
+    }
+}
+
 TEST_F(RoomScreen, TheFloorBarOffersEachHisOwnControls) {
     Participant& host = enter("host", "en_US");
     Participant& ann = enter("ann", "en_US");
