@@ -83,9 +83,13 @@ void UIMain::keepOnScreen() {
     const QRect available = m_client.session.screen.available();
     if (m_placed || available.isEmpty() || !native || !isVisible() || isFullScreen() || isMaximized())
         return;
-    // A window manager frames the window after it is shown; once it has, the window's place is its own.
+    // A window manager frames the window after it is shown, and until then where it goes is the manager's choice:
+    // one moved before that is put exactly there, its title bar above the available area. Once framed, the window's
+    // place is its own.
     const QMargins frame = native->frameMargins();
-    m_placed = !frame.isNull();
+    if (frame.isNull())
+        return;
+    m_placed = true;
     const QRect inside = Screen::keptInside(geometry(), frame, available);
     if (inside == geometry())
         return;
