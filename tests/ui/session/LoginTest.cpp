@@ -108,7 +108,9 @@ TEST_F(LoginScreens, OnAScreenTooLowForTheCardItScrollsWithNoFieldSqueezed) {
     for (const QLineEdit* field : card->findChildren<QLineEdit*>())
         EXPECT_GE(field->height(), field->sizeHint().height()) << field->objectName().toStdString();
 
-    auto* scroller = qobject_cast<QScrollArea*>(card->parentWidget()->parentWidget()->parentWidget());
+    QScrollArea* scroller = nullptr;
+    for (QWidget* holder = card->parentWidget(); holder && !scroller; holder = holder->parentWidget())
+        scroller = qobject_cast<QScrollArea*>(holder);
     ASSERT_NE(scroller, nullptr);
     QWidget* login = guest.find<QWidget>("userLogin");
     ASSERT_NE(login, nullptr);
