@@ -102,6 +102,9 @@ UIVoteInfoWin::UIVoteInfoWin(PopupLayer& layer, Core& core, Voting& voting)
         const int listHeight = toInt(metrics.getValue(LIST_HEIGHT));
         m_scroller->setMinimumHeight(listHeight);
         m_empty->setMinimumHeight(listHeight);
+        // Below the top bar it ends at the window's bottom, and further options scroll: grown taller, it would be
+        // pushed up over the bar, and its add control away from under the pointer.
+        setMaximumHeight(toInt(metrics.roomHeight() - metrics.topHeight()));
     });
     observe(this, m_info.rowList(), [this](const auto&) { showRows(); });
     observe(this, m_info.open, [this](bool open) { setVisible(open); });

@@ -334,6 +334,27 @@ TEST_F(Votes, AnOptionEmptiedInItsWindowStopsTheStartAtTheClick) {
     EXPECT_EQ(starts[0]["voteOptions"].items()[1]["option"], host.text("UIVoteInfoWin_Options") + "2");
 }
 
+TEST_F(Votes, ManyOptionsScrollInAnEditorThatStaysBelowTheTopBarOfASmallScreen) {
+    Participant& manager = classroom.join("manager", {.device = {.available = {0, 0, 1024, 640}}, .withWindow = true});
+    classroom.advance(3s);
+    manager.session.appMenu.showVote();
+    auto* editor = manager.find<QWidget>("UIVoteInfoWin");
+    ASSERT_NE(editor, nullptr);
+    const int topHeight = toInt(manager.model().metrics.topHeight());
+    const QWidget* add = manager.find<QWidget>("addOption");
+    const int addAt = add->mapTo(&manager.window(), QPoint()).y();
+    for (int option = 1; option <= 12; ++option) {
+        manager.click("addOption");
+        classroom.settle();
+        ASSERT_EQ(editor->y(), topHeight) << option;
+        ASSERT_LE(editor->geometry().bottom(), manager.window().height() - 1) << option;
+        // The next click finds the add control where this one did.
+        ASSERT_EQ(add->mapTo(&manager.window(), QPoint()).y(), addAt) << option;
+    }
+    const QWidget* start = manager.find<QWidget>("voteMain");
+    EXPECT_TRUE(editor->rect().contains(QRect(start->mapTo(editor, QPoint()), start->size())));
+}
+
 TEST_F(Votes, ATitleOfBlanksIsSentAndTaken) {
     startVote("   ", {"Yes", ""});
     ASSERT_NE(ann.voting.currentVote(), nullptr);
