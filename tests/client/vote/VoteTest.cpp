@@ -5,6 +5,7 @@
 #include "ui/room/UITop.h"
 #include "ui/session/UIMain.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
@@ -350,6 +351,13 @@ TEST_F(Votes, ManyOptionsScrollInAnEditorThatStaysBelowTheTopBarOfASmallScreen) 
         ASSERT_LE(editor->geometry().bottom(), manager.window().height() - 1) << option;
         // The next click finds the add control where this one did.
         ASSERT_EQ(add->mapTo(&manager.window(), QPoint()).y(), addAt) << option;
+        // And the option that it added is in sight.
+        auto fields = editor->findChildren<QLineEdit*>("tiVoteOption");
+        fields.removeIf([](const QLineEdit* field) { return !field->isVisible(); });
+        ASSERT_EQ(fields.size(), option);
+        const QWidget* viewport = editor->findChild<QAbstractScrollArea*>()->viewport();
+        EXPECT_TRUE(viewport->rect().contains(QRect(fields.back()->mapTo(viewport, QPoint()), fields.back()->size())))
+            << option;
     }
     const QWidget* start = manager.find<QWidget>("voteMain");
     EXPECT_TRUE(editor->rect().contains(QRect(start->mapTo(editor, QPoint()), start->size())));
