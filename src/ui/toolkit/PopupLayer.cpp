@@ -135,25 +135,41 @@ bool PopupLayer::filterKey(QWidget& target, QKeyEvent& event) {
     return true;
 }
 
+namespace {
+
+// The application's filter sees the objects of libraries built without type information too, such as the items of a
+// web page, whose dynamic type the sanitizer's check cannot read: the object tells what it is itself.
+__attribute__((no_sanitize("vptr"))) QWidget* asWidget(QObject* object) {
+    return object->isWidgetType() ? static_cast<QWidget*>(object) : nullptr;
+}
+
+} // namespace
+
 bool PopupLayer::eventFilter(QObject* watched, QEvent* event) {
+    // Most events are none of the filter's business, so what the object is is asked only for those that are.
     const auto ownWidget = [&]() -> QWidget* {
-        auto* widget = qobject_cast<QWidget*>(watched);
+        QWidget* widget = asWidget(watched);
         return widget && m_window.isAncestorOf(widget) ? widget : nullptr;
     };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        return ownWidget() && filterPress(*ownWidget());
+    case QEvent::MouseButtonDblClick: {
+        QWidget* target = ownWidget();
+        return target && filterPress(*target);
+    }
     case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
-        return ownWidget() && filterKey(*ownWidget(), *static_cast<QKeyEvent*>(event));
+    case QEvent::ShortcutOverride: {
+        QWidget* target = ownWidget();
+        return target && filterKey(*target, *static_cast<QKeyEvent*>(event));
+    }
     case QEvent::Resize:
         if (watched == &m_window)
             std::ranges::for_each(openPopups(), &Popup::fit);
         return false;
     case QEvent::Show:
         // A screen that is added later would otherwise lie over the pop-ups.
-        if (watched->parent() == &m_window && !qobject_cast<Popup*>(watched) && !m_toolTips.isTip(watched))
+        if (const QWidget* shown = asWidget(watched); shown && shown->parentWidget() == &m_window &&
+                                                      !qobject_cast<const Popup*>(shown) && !m_toolTips.isTip(shown))
             restack();
         return false;
     default:
