@@ -88,6 +88,25 @@ TEST(PlayoutQueue, APictureWaitsForItsSoundAndLeadsItByLittleWithoutABuffer) {
     }
 }
 
+TEST(PlayoutQueue, APictureLeadsTheSoundAsItIsHeardNotAsTheClockHasIt) {
+    // Sound that plays on evenly while the clock moves stays off it, behind or ahead, until it is off by the slack.
+    for (const Milliseconds offClock : {-60ms, 0ms, 60ms}) {
+        SCOPED_TRACE(offClock.count());
+        PlayoutQueue queue;
+        Instant heard;
+        for (Milliseconds timestamp = 0ms; timestamp <= 1000ms; timestamp += PACKET) {
+            queue.add(sound(timestamp), START + timestamp);
+            heard = START + timestamp + PlayoutClock::MARGIN + offClock;
+            const auto entry = queue.takeSound(heard, true);
+            ASSERT_TRUE(entry);
+            ASSERT_EQ(Milliseconds(entry->packet.timestamp), timestamp);
+        }
+        queue.add(picture(1000ms, true), START + 1000ms);
+
+        EXPECT_EQ(*queue.nextPictureDue(), heard - PlayoutQueue::MAX_PICTURE_LEAD);
+    }
+}
+
 TEST(PlayoutQueue, AMachineThatFallsBehindSkipsToTheLastKeyFrameAndKeepsItsSound) {
     PlayoutQueue queue;
     for (int frame = 0; frame < 60; ++frame) {
@@ -154,7 +173,7 @@ TEST(PlayoutQueue, SoundThatStartsAgainAfterAGapStartsOnTime) {
     // Played on time for a second, the sound then stops for want of packets. Those of the next 160 ms come at once,
     // held up apart from the pictures, and the first of them 65 ms after its turn.
     const Milliseconds buffer = 100ms;
-    for (const auto& [isPlaying, expected] : {std::pair{false, 1040ms}, {true, 1000ms}}) {
+    for (const auto& [isPlaying, expected] : {std::pair{false, 1060ms}, {true, 1000ms}}) {
         SCOPED_TRACE(isPlaying);
         PlayoutQueue queue;
         queue.setBufferTime(buffer);
