@@ -158,6 +158,11 @@ std::optional<PlayoutQueue::Entry> PlayoutQueue::takeSound(Instant time, bool is
     return m_sound.pop();
 }
 
+std::optional<Instant> PlayoutQueue::nextSoundDue() const {
+    const std::lock_guard lock(m_mutex);
+    return m_sound.entries.empty() ? std::nullopt : std::optional(due(m_sound.entries.front()));
+}
+
 std::optional<PlayoutQueue::PictureTurn> PlayoutQueue::takePicture(Instant time) {
     const std::lock_guard lock(m_mutex);
     const auto& entries = m_pictures.entries;

@@ -41,6 +41,7 @@ public:
 
     /// The sound to play at `time`. While `isPlaying`, a packet is taken a little early rather than leave a gap.
     std::optional<Entry> takeSound(Instant time, bool isPlaying);
+    std::optional<Instant> nextSoundDue() const;
     std::optional<PictureTurn> takePicture(Instant time);
     std::optional<Instant> nextPictureDue() const;
 
