@@ -19,8 +19,9 @@ constexpr Milliseconds RESUME_SLACK = 20ms;
 constexpr Milliseconds SOUND_ABSENCE = 1s;
 /// Sound that comes this much later than usual behind its pictures was held up on its own way, as when sound and
 /// pictures travel apart and a sound packet had to be sent again. The link is no slower for it, so the clock does not
-/// wait for such sound, nor do the pictures with it.
+/// wait for such sound, nor do the pictures with it: what the clock does wait for stays within a picture's lead.
 constexpr Milliseconds HELD_APART = 40ms;
+static_assert(HELD_APART + PlayoutClock::MARGIN <= PlayoutQueue::MAX_PICTURE_LEAD);
 
 bool holdsPicture(const QByteArray& body) {
     if (body.size() < 2 || static_cast<quint8>(body[0]) >> 4 == flv::COMMAND_FRAME)
