@@ -36,6 +36,10 @@ struct Service {
     Settings settings;
     /// A key of the webConfig.xml that clients are served, so that the server keeps to what they are told.
     std::function<QString(const QString& key)> webConfigValue = [](const QString&) { return QString(); };
+    /// Deletes the upload that the address names, with the pages of its conversion, when `ownerID` uploaded it into
+    /// the room, and frees what they took.
+    std::function<void(const QString& roomID, const QString& ownerID, const QString& url)> discardUpload =
+        [](const QString&, const QString&, const QString&) {};
     Journal journal;
     Accounts accounts;
     Rooms rooms;

@@ -11,7 +11,8 @@ namespace parlobox::devserver {
 struct Settings {
     /// Start clients on the web portal in place of the login screen.
     bool portal = false;
-    /// When set, the portal enters this room at once, with the account and password of the client's launch text.
+    /// When set, the portal offers this room, and enters it when its user asks, with the account and password of the
+    /// client's launch text.
     QString portalEnters;
     /// Whether clients encode their free texts twice.
     bool encodeChinese = true;

@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <deque>
 #include <map>
@@ -89,6 +90,8 @@ public:
     Response run(const Request& request);
     Response download(const Request& request) const;
     Object checkDirSize(const ProxyCall& call) const;
+    /// Deletes an upload that the room's register no longer lists, with its pages.
+    void discard(const QString& roomID, const QString& ownerID, const QString& url);
 
     /// A stored file below one of the server's folders, by the path under which it is served; 404 for anything
     /// else. Media and downloads both come through here, with ranges and the media pace of the settings.
@@ -241,6 +244,23 @@ Object FileServer::checkDirSize(const ProxyCall& call) const {
     if (used + toNumber(call.value("fileSize")) > total)
         return merged(reply, call.refusal(Storage::FULL, Storage::FULL_ZH));
     return merged(reply, ProxyCall::success());
+}
+
+// Only an upload that is done: one that is still converting is not in the register yet.
+void FileServer::discard(const QString& roomID, const QString& ownerID, const QString& url) {
+    const QString prefix = "/fserver/files/";
+    const QString path = QUrl(url).path();
+    if (!path.startsWith(prefix))
+        return;
+    const auto found = std::ranges::find_if(m_jobs, [&](const auto& entry) {
+        const Job& job = entry.second;
+        return job.relative == path.mid(prefix.size()) && job.roomID == roomID && job.owner == ownerID && job.count > 0;
+    });
+    if (found == m_jobs.end())
+        return;
+    for (const QString& file : filesOf(found->second))
+        m_service.storage.remove(file);
+    m_jobs.erase(found);
 }
 
 Job* FileServer::job(const QString& id) {
@@ -461,6 +481,11 @@ void addFileServer(Service& service) {
                        [server](const Request& request) { return server->storedFile(request.path, request); });
     service.proxy.onRoom("checkDirSize", Right::Anyone,
                          [server](const ProxyCall& call) { return server->checkDirSize(call); });
+    service.discardUpload = [weak = std::weak_ptr(server)](const QString& roomID, const QString& ownerID,
+                                                           const QString& url) {
+        if (const auto self = weak.lock())
+            self->discard(roomID, ownerID, url);
+    };
 }
 
 } // namespace parlobox::devserver

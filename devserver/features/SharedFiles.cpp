@@ -4,6 +4,8 @@
 
 #include "devserver/core/Service.h"
 
+#include <algorithm>
+
 namespace parlobox::devserver {
 
 namespace {
@@ -43,8 +45,8 @@ Object saveUploadFile(const ProxyCall& call, const QString& id) {
 }
 
 /// Runs `change` for the file's owner or a room manager.
-Proxy::Handler changing(Object (*change)(const ProxyCall&, Object& record)) {
-    return [change](const ProxyCall& call) {
+Proxy::Handler changing(std::function<Object(const ProxyCall&, Object& record)> change) {
+    return [change = std::move(change)](const ProxyCall& call) {
         Object* record = recordOf(*call.room, call.value("id"));
         if (!record)
             return call.refusal("This file no longer exists.", "该文件已不存在。");
@@ -67,8 +69,16 @@ Object editFileName(const ProxyCall& call, Object& record) {
     return ProxyCall::success();
 }
 
-Object deleteUploadFile(const ProxyCall& call, Object&) {
-    call.room->state<SharedFiles>().records.erase(call.value("id"));
+// The files go with the last record that names them, so that what they took is free again. The owner's record is
+// the one that counts: another's record of the same address frees nothing.
+Object deleteUploadFile(Service& service, const ProxyCall& call, Object& record) {
+    // Read first, since the record goes with the erasure.
+    const QString url = record["url"].toString();
+    const QString owner = record["userID"].toString();
+    auto& records = call.room->state<SharedFiles>().records;
+    records.erase(call.value("id"));
+    if (std::ranges::none_of(records, [&](const auto& entry) { return entry.second["url"] == url; }))
+        service.discardUpload(call.room->id(), owner, url);
     return ProxyCall::success();
 }
 
@@ -119,13 +129,16 @@ void removeCurrent(RoomMessage& message) {
 
 class Register final : public Feature {
 public:
-    explicit Register(Proxy& proxy) {
+    explicit Register(Service& service) {
+        Proxy& proxy = service.proxy;
         proxy.onRoom("listUploadFile", Right::Anyone, listUploadFile);
         proxy.onRoom("saveUploadFile", Right::User,
                      [this](const ProxyCall& call) { return saveUploadFile(call, QString::number(++m_lastID)); });
         proxy.onRoom("makeUploadFile", Right::User, changing(makeUploadFile));
         proxy.onRoom("editFileName", Right::User, changing(editFileName));
-        proxy.onRoom("deleteUploadFile", Right::User, changing(deleteUploadFile));
+        proxy.onRoom("deleteUploadFile", Right::User, changing([&service](const ProxyCall& call, Object& record) {
+                         return deleteUploadFile(service, call, record);
+                     }));
     }
 
     void addToSnapshot(Room& room, const Member&, Object& snapshot) override {
@@ -151,7 +164,7 @@ void addSharedFiles(Service& service) {
     chat.on("removeShareFileEvent", Right::User, announceRemoval);
     chat.on("addCurrentShareFileEvent", Right::User, addCurrent);
     chat.on("removeCurrentShareFileEvent", Right::User, removeCurrent);
-    chat.addFeature(std::make_unique<Register>(service.proxy));
+    chat.addFeature(std::make_unique<Register>(service));
 }
 
 } // namespace parlobox::devserver

@@ -23,15 +23,19 @@ bool isLoopbackAuthority(const QUrl& url, const QList<quint16>& ports) {
 
 // A browser names the page that makes a request in Origin, whenever the request may change something or reads
 // across sites, and says in Sec-Fetch-Site whether the page is of another site, also for a picture or a link that
-// carries no Origin. Clients that are no browser send neither. On loopback the Host's name is checked as well, since a
-// page whose own name was made to lead here is of its own origin for the browser; its port is not, so that a port
-// forwarded to this one serves too, and a page that came through it is of the origin that the request names.
+// carries no Origin. Clients that are no browser send neither. A page whose own name was made to lead here is of its
+// own origin for the browser, so the Host's name is checked as well: on loopback always, and from afar where a browser
+// sent the request, since only browsers run such pages. Its port is not, so that a port forwarded to this one serves
+// too, and a page that came through it is of the origin that the request names.
 bool Site::admits(const Request& request) const {
     const bool isFromLoopback = request.peer.isLoopback();
     const auto header = [&](const char* name) { return QString::fromLatin1(request.headers.value(name)); };
     const QUrl target("http://" + header("host"), QUrl::StrictMode);
     const bool hasTarget = request.headers.contains("host") && isBareAuthority(target);
-    if (isFromLoopback && (!hasTarget || !isOwnName(target.host(), true)))
+    const QByteArray fetchSite = request.headers.value("sec-fetch-site").trimmed().toLower();
+    // A page that the user opens himself is none of another site's doing.
+    const bool isFromAPage = request.headers.contains("origin") || (!fetchSite.isEmpty() && fetchSite != "none");
+    if ((isFromLoopback || isFromAPage) && (!hasTarget || !isHostHere(target.host(), isFromLoopback)))
         return false;
     if (request.headers.contains("origin")) {
         const QUrl origin(header("origin"), QUrl::StrictMode);
@@ -40,7 +44,6 @@ bool Site::admits(const Request& request) const {
             !(isTarget || isOwnAuthority(origin, isFromLoopback)))
             return false;
     }
-    const QByteArray fetchSite = request.headers.value("sec-fetch-site").trimmed().toLower();
     if (fetchSite != "cross-site" && fetchSite != "same-site")
         return true;
     return isOpeningOfAPage(request);
@@ -61,6 +64,11 @@ bool Site::isOwnAuthority(const QUrl& url, bool isFromLoopback) const {
 // From loopback, a loopback name leads to this machine, whose port is this server's.
 bool Site::isOwnName(const QString& name, bool isFromLoopback) const {
     return (isFromLoopback && isLoopbackName(name)) || name == QUrl("http://" + host).host();
+}
+
+// From afar, an address leads where it says, so no other site's page was served under it from here.
+bool Site::isHostHere(const QString& name, bool isFromLoopback) const {
+    return isOwnName(name, isFromLoopback) || (!isFromLoopback && !QHostAddress(name).isNull());
 }
 
 } // namespace parlobox::devserver

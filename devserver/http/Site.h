@@ -25,12 +25,15 @@ struct Site {
 
     /// False for what a browser marks as sent by another site's page: an `Origin` that is neither this server's nor
     /// that of the address that the request was sent to, a request that it calls cross-site or same-site (but for the
-    /// opening of a page), and, from loopback, a `Host` that names another, as a name made to lead to loopback would.
+    /// opening of a page), and a `Host` that names another, as a name made to lead here would: from loopback any such
+    /// `Host`, from afar one that a browser sent, unless it is an address.
     bool admits(const Request& request) const;
 
 private:
     bool isOwnAuthority(const QUrl& url, bool isFromLoopback) const;
     bool isOwnName(const QString& name, bool isFromLoopback) const;
+    /// For the name in a request's Host, which may also be an address beyond loopback.
+    bool isHostHere(const QString& name, bool isFromLoopback) const;
     bool isOpeningOfAPage(const Request& request) const;
 };
 

@@ -177,7 +177,10 @@ bool Endpoint::isCalledBy(const QByteArray& certificate, const Address& from) co
 
 void Endpoint::takeKeying(const InitiatorKeying& keying, const Address& from) {
     const Cookies::Verdict verdict = m_cookies.check(keying.cookie, from);
-    if (verdict == Cookies::Verdict::OtherAddress)
+    // A keying from another address than its cookie's gets a new cookie. That goes, as a hello's answer does, to an
+    // address that nothing has proved, and is larger than the least keying: uncounted, one cookie of his own would let
+    // anybody aim new ones at any address.
+    if (verdict == Cookies::Verdict::OtherAddress && m_helloLimit.allows(from.host))
         sendStartup(keying.sessionId, CookieChange{keying.cookie, m_cookies.issue(from)}.encode(), from);
     if (verdict != Cookies::Verdict::Valid)
         return;

@@ -13,7 +13,8 @@ namespace parlobox::rtmfp {
 /// few answers: a burst that covers the calls a client starts at once, then a trickle. Ports are not told apart, since
 /// one host could otherwise be flooded from all of them.
 ///
-/// Only hellos that nobody vouches for are counted here; see `Endpoint::takeHello`.
+/// Only hellos that nobody vouches for are counted here, and the new cookies given for keyings from another address
+/// than their own; see `Endpoint::takeHello`.
 class HelloLimit {
 public:
     /// A client that enters a room calls everybody on its wall at once, and the largest wall has 45 cells.

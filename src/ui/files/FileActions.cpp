@@ -90,6 +90,14 @@ UIShareFileEditWin::UIShareFileEditWin(PopupLayer& layer, FileWindows& windows)
     confirm->setObjectName("confirmRename");
     setButtons({cancel, confirm});
     setPreferredSize(EDIT_WIDTH);
+    connect(this, &Popup::opened, this, [this] { m_placed = true; });
+}
+
+QPoint UIShareFileEditWin::placement(QSize size) const {
+    // Right below the room's top bar at first, as the room's other small windows; then where it was left.
+    return m_placed ? pos()
+                    : QPoint((parentWidget()->width() - size.width()) / 2,
+                             toInt(m_windows.files.core.model.metrics.topHeight()));
 }
 
 void UIShareFileEditWin::showFor(const ShareFilePtr& file) {

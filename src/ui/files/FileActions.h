@@ -37,11 +37,15 @@ public:
 
     void showFor(const ShareFilePtr& file);
 
+protected:
+    QPoint placement(QSize size) const override;
+
 private:
     void submit();
 
     FileWindows& m_windows;
     TextField* m_fileName;
+    bool m_placed = false;
 };
 
 } // namespace parlobox

@@ -1,6 +1,7 @@
 #include "ui/session/EntryCard.h"
 
 #include "ui/toolkit/Layouts.h"
+#include "ui/toolkit/ScrollerUtil.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -12,6 +13,8 @@ QWidget* makeEntryCard(QLayout* content) {
     constexpr int CARD_WIDTH = 400;
     QFrame* card = makePanel(Surface::Card, content);
     card->setFixedWidth(CARD_WIDTH);
+    // A window too low for the card scrolls it, rather than squeezing its fields until their edges are cut.
+    card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     card->setObjectName("entryCard");
 
     auto* area = new QWidget;
@@ -19,7 +22,7 @@ QWidget* makeEntryCard(QLayout* content) {
     const QInputMethod* input = QGuiApplication::inputMethod();
     QObject::connect(input, &QInputMethod::keyboardRectangleChanged, area,
                      [area, input] { area->setContentsMargins(0, 0, 0, qRound(input->keyboardRectangle().height())); });
-    return area;
+    return new ScrollerUtil(area);
 }
 
 void bindField(QLineEdit* field, Observable<QString>& value) {

@@ -16,7 +16,9 @@
 #include "ui/toolkit/Popup.h"
 #include "ui/toolkit/PopupLayer.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QStackedLayout>
 #include <QWindow>
 
@@ -80,12 +82,22 @@ void UIMain::moveEvent(QMoveEvent* event) {
 
 void UIMain::keepOnScreen() {
     const QWindow* native = windowHandle();
-    const QRect available = m_client.session.screen.available();
-    if (m_placed || available.isEmpty() || !native || !isVisible() || isFullScreen() || isMaximized())
+    if (m_placed || !native || !isVisible() || isFullScreen() || isMaximized())
         return;
-    // A window manager frames the window after it is shown; once it has, the window's place is its own.
+    // The area that the window was made for is the primary screen's, where a new window opens; a window manager may
+    // open it on another screen, which is then the one to fit.
+    const QScreen* screen = native->screen();
+    const QRect available = !screen || screen == QGuiApplication::primaryScreen() ? m_client.session.screen.available()
+                                                                                  : screen->availableGeometry();
+    if (available.isEmpty())
+        return;
+    // A window manager frames the window after it is shown, and until then where it goes is the manager's choice:
+    // one moved before that is put exactly there, its title bar above the available area. Once framed, the window's
+    // place is its own.
     const QMargins frame = native->frameMargins();
-    m_placed = !frame.isNull();
+    if (frame.isNull())
+        return;
+    m_placed = true;
     const QRect inside = Screen::keptInside(geometry(), frame, available);
     if (inside == geometry())
         return;

@@ -10,6 +10,9 @@
 #include "ui/vote/PromptedInput.h"
 
 #include <QButtonGroup>
+#include <QScrollBar>
+
+#include <utility>
 
 namespace parlobox {
 
@@ -61,7 +64,10 @@ UIVoteInfoWin::UIVoteInfoWin(PopupLayer& layer, Core& core, Voting& voting)
 
     auto* add = new UIButton({lang, "UIVoteInfoWin_AddOption"}, UIButton::Flat);
     add->setObjectName("addOption");
-    add->withIcon("plus-lg")->sized(UIButton::Small)->onClick([this] { m_info.addOption(); });
+    add->withIcon("plus-lg")->sized(UIButton::Small)->onClick([this] {
+        m_showsAdded = true;
+        m_info.addOption();
+    });
     QLayout* optionsHead = row({{new Label({lang, "UIVoteInfoWin_OptionList"}, Label::Small), 1}, add});
 
     auto* tile = new QWidget;
@@ -70,6 +76,11 @@ UIVoteInfoWin::UIVoteInfoWin(PopupLayer& layer, Core& core, Voting& voting)
     tile->setLayout(m_voteInfoTile);
     auto* scroller = new ScrollerUtil(tile);
     m_scroller = scroller;
+    // An option added to a list that no longer fits is scrolled to, once the list has grown for it.
+    connect(scroller->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this, scroller](int, int maximum) {
+        if (std::exchange(m_showsAdded, false))
+            scroller->verticalScrollBar()->setValue(maximum);
+    });
     m_empty = new Placeholder("list-ul", {lang, "UIVoteInfoWin_NoOptions"}, {lang, "UIVoteInfoWin_NoOptionsDetail"});
     QFrame* well = makePanel(Surface::Well, column({scroller, m_empty}, 0, theme::SPACE_SMALL));
 
@@ -102,6 +113,9 @@ UIVoteInfoWin::UIVoteInfoWin(PopupLayer& layer, Core& core, Voting& voting)
         const int listHeight = toInt(metrics.getValue(LIST_HEIGHT));
         m_scroller->setMinimumHeight(listHeight);
         m_empty->setMinimumHeight(listHeight);
+        // Below the top bar it ends at the window's bottom, and further options scroll: grown taller, it would be
+        // pushed up over the bar, and its add control away from under the pointer.
+        setMaximumHeight(toInt(metrics.roomHeight() - metrics.topHeight()));
     });
     observe(this, m_info.rowList(), [this](const auto&) { showRows(); });
     observe(this, m_info.open, [this](bool open) { setVisible(open); });

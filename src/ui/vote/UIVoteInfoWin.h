@@ -30,6 +30,8 @@ private:
     QBoxLayout* m_voteInfoTile;
     Placeholder* m_empty;
     QWidget* m_scroller;
+    /// Set by the add control until the list has grown for the new option.
+    bool m_showsAdded = false;
     bool m_placed = false;
 };
 

@@ -141,6 +141,12 @@ TEST_F(Announcing, APublisherAnnouncedAtEveryPlayIsPlayedOnceAndItsVideoFlows) {
         EXPECT_EQ(plays, 1);
         EXPECT_EQ(view.inStream(), first);
         EXPECT_EQ(frames, 10);
+
+        // Long after the answer, a notice while the pictures come tells of no new publisher either.
+        server.tell(playedOn, PLAY_PUBLISH_NOTIFY);
+        pass(5s);
+        EXPECT_EQ(plays, 1);
+        EXPECT_EQ(view.inStream(), first);
         view.close();
     }
 }

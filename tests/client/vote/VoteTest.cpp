@@ -5,6 +5,7 @@
 #include "ui/room/UITop.h"
 #include "ui/session/UIMain.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
@@ -332,6 +333,34 @@ TEST_F(Votes, AnOptionEmptiedInItsWindowStopsTheStartAtTheClick) {
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0]["voteOptions"].items()[0]["option"], "Milk");
     EXPECT_EQ(starts[0]["voteOptions"].items()[1]["option"], host.text("UIVoteInfoWin_Options") + "2");
+}
+
+TEST_F(Votes, ManyOptionsScrollInAnEditorThatStaysBelowTheTopBarOfASmallScreen) {
+    Participant& manager = classroom.join("manager", {.device = {.available = {0, 0, 1024, 640}}, .withWindow = true});
+    classroom.advance(3s);
+    manager.session.appMenu.showVote();
+    auto* editor = manager.find<QWidget>("UIVoteInfoWin");
+    ASSERT_NE(editor, nullptr);
+    const int topHeight = toInt(manager.model().metrics.topHeight());
+    const QWidget* add = manager.find<QWidget>("addOption");
+    const int addAt = add->mapTo(&manager.window(), QPoint()).y();
+    for (int option = 1; option <= 12; ++option) {
+        manager.click("addOption");
+        classroom.settle();
+        ASSERT_EQ(editor->y(), topHeight) << option;
+        ASSERT_LE(editor->geometry().bottom(), manager.window().height() - 1) << option;
+        // The next click finds the add control where this one did.
+        ASSERT_EQ(add->mapTo(&manager.window(), QPoint()).y(), addAt) << option;
+        // And the option that it added is in sight.
+        auto fields = editor->findChildren<QLineEdit*>("tiVoteOption");
+        fields.removeIf([](const QLineEdit* field) { return !field->isVisible(); });
+        ASSERT_EQ(fields.size(), option);
+        const QWidget* viewport = editor->findChild<QAbstractScrollArea*>()->viewport();
+        EXPECT_TRUE(viewport->rect().contains(QRect(fields.back()->mapTo(viewport, QPoint()), fields.back()->size())))
+            << option;
+    }
+    const QWidget* start = manager.find<QWidget>("voteMain");
+    EXPECT_TRUE(editor->rect().contains(QRect(start->mapTo(editor, QPoint()), start->size())));
 }
 
 TEST_F(Votes, ATitleOfBlanksIsSentAndTaken) {

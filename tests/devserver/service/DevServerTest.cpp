@@ -1,3 +1,4 @@
+#include "devserver/http/Site.h"
 #include "tests/support/server/ServerFixture.h"
 
 #include <QFile>
@@ -156,27 +157,35 @@ TEST_F(DevelopmentServer, EveryAddressRefusesWhatABrowserSendsForAnotherSitesPag
     EXPECT_EQ(statusOf("GET", "/webConfig.xml", own + "User-Agent: curl/8.5.0\r\n"), 200);
 }
 
-// Beyond loopback the server does not know every name that leads to it, but a page's origin is the address that it
-// came from, which its requests name in Host.
-TEST_F(DevelopmentServer, FromAfarAnOriginIsThatOfTheAddressAskedOrTheServersOwn) {
-    const auto statusFrom = [&](const QByteArray& origin) {
-        Request request{.method = "GET",
-                        .path = "/rooms.json",
-                        .headers = {{"host", "school.example"}},
-                        .peer = QHostAddress("192.0.2.1")};
+// Beyond loopback the server does not know every name that leads to it, and the client names it as it was told. But
+// a browser runs the pages that another site made to lead here by a name of its own, so what a browser sends names
+// the server as its addresses do, or by an address.
+TEST(Site, FromAfarABrowserNamesTheServerAsItsAddressesDoOrByAnAddress) {
+    const Site site{"school.example", {8480}, {}};
+    const auto admits = [&](const QByteArray& host, const QByteArray& origin, const QByteArray& fetchSite) {
+        Request request{
+            .method = "GET", .path = "/rooms.json", .headers = {{"host", host}}, .peer = QHostAddress("192.0.2.1")};
         if (!origin.isEmpty())
             request.headers.insert("origin", origin);
-        int status = 0;
-        server.service().http.dispatch(request, [&](const Response& response) { status = response.status; });
-        return status;
+        if (!fetchSite.isEmpty())
+            request.headers.insert("sec-fetch-site", fetchSite);
+        return site.admits(request);
     };
-    const QByteArray port = QByteArray::number(server.service().http.port());
-    EXPECT_EQ(statusFrom(""), 200);
-    EXPECT_EQ(statusFrom("http://127.0.0.1:" + port), 200);
-    EXPECT_EQ(statusFrom("http://school.example"), 200);
-    EXPECT_EQ(statusFrom("http://evil.example"), 403);
-    EXPECT_EQ(statusFrom("https://school.example"), 403);
-    EXPECT_EQ(statusFrom("http://localhost:" + port), 403);
+    const std::tuple<const char*, QByteArray, QByteArray, QByteArray, bool> cases[] = {
+        {"the client, by a name of its own", "lan-name.example:8480", "", "", true},
+        {"an own page", "school.example:8480", "http://school.example:8480", "same-origin", true},
+        {"an own page by the server's address", "192.0.2.7:8480", "http://192.0.2.7:8480", "same-origin", true},
+        {"an own page through a forwarded port", "school.example:9000", "http://school.example:9000", "", true},
+        {"a page that the user typed in", "lan-name.example:8480", "", "none", true},
+        {"a name made to lead here", "rebound.example:8480", "", "same-origin", false},
+        {"its change", "rebound.example:8480", "http://rebound.example:8480", "", false},
+        {"a foreign origin", "school.example:8480", "http://evil.example", "", false},
+        {"another address as the origin", "school.example:8480", "http://192.0.2.9:8480", "", false},
+        {"the secure form", "school.example:8480", "https://school.example:8480", "", false},
+        {"a loopback origin", "school.example:8480", "http://localhost:8480", "", false},
+    };
+    for (const auto& [name, host, origin, fetchSite, isAdmitted] : cases)
+        EXPECT_EQ(admits(host, origin, fetchSite), isAdmitted) << name;
 }
 
 TEST_F(DevelopmentServer, InjectionIsForLoopbackOnly) {

@@ -299,5 +299,34 @@ TEST_F(StandInConversion, PagesFillTheRoomsStorageAndAConversionThatWouldPassItF
     EXPECT_EQ(usedMB(), 0.59);
 }
 
+TEST_F(StandInConversion, ADeletedFileGoesWithItsPagesOnceItsOwnersRecordIsGone) {
+    addPages(2, "echo page >\"$page\"");
+    const QString job = upload("notes.pdf", "%PDF-1.4", {{"userID", idOf("ann")}}).text().mid(4);
+    ASSERT_TRUE(waitUntil([&] { return status(job, idOf("ann")).contains("<count>2<"); }));
+    static const QRegularExpression URL("<url>([^<]*)</url>");
+    const QString url = URL.match(QString::fromUtf8(status(job, idOf("ann")))).captured(1);
+    join("bob");
+    const auto record = [&](const QString& account) {
+        return proxyAs(account, "saveUploadFile", {{"fileName", "Notes"}, {"fileType", "pdf"}, {"url", url}})["id"]
+            .toString();
+    };
+    const QString anns = record("ann");
+    const QString bobs = record("bob");
+    const qint64 used = server.service().storage.used("101");
+    ASSERT_EQ(stored().size(), 3);
+
+    // While another record names the address, the files stay; and the last record, if it is not the uploader's,
+    // frees nothing either.
+    EXPECT_EQ(proxyAs("ann", "deleteUploadFile", {{"id", anns}})["result"], "Success");
+    EXPECT_EQ(proxyAs("bob", "deleteUploadFile", {{"id", bobs}})["result"], "Success");
+    EXPECT_EQ(stored().size(), 3);
+    EXPECT_EQ(server.service().storage.used("101"), used);
+
+    const QString second = record("ann");
+    EXPECT_EQ(proxyAs("ann", "deleteUploadFile", {{"id", second}})["result"], "Success");
+    EXPECT_THAT(stored(), IsEmpty());
+    EXPECT_EQ(server.service().storage.used("101"), 0);
+}
+
 } // namespace
 } // namespace parlobox::devserver

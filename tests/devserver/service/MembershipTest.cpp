@@ -136,8 +136,11 @@ TEST_F(ServerMembership, AKickIsAnnouncedThenEnforced) {
 TEST_F(ServerMembership, AKickedUserIsKeptOutOfThatRoomForTheKickTime) {
     server.settings().config.set("kickTime", "2");
     WireClient& host = join("host");
-    join("ann");
+    const Object annsLogin = loginOf("ann");
+    connect(annsLogin);
     join("manager");
+    const Object bobsLogin = loginOf("bob");
+    connect(bobsLogin);
     const auto kick = [&](const QString& account) {
         host.send({{"red5Type", "kickEvent"}, {"userID", idOf(account)}});
     };
@@ -146,10 +149,16 @@ TEST_F(ServerMembership, AKickedUserIsKeptOutOfThatRoomForTheKickTime) {
 
     // His reconnect, and any new login of his account, is refused; nobody is told of it.
     host.takeTypes();
+    EXPECT_EQ(refusalOf(annsLogin, "101"), "error_user_kicked");
     for (const char* account : {"ann", "manager"})
         EXPECT_EQ(refusalOf(loginOf(account), "101"), "error_user_kicked") << account;
     EXPECT_THAT(host.takeTypes(), IsEmpty());
-    EXPECT_THAT(accountsIn(server.room("101").listedUsers()), ElementsAre("host"));
+    EXPECT_THAT(accountsIn(server.room("101").listedUsers()), ElementsAre("host", "bob"));
+
+    // A member who stayed comes back through his reconnect as before, in his old place.
+    EXPECT_EQ(connect(bobsLogin).status["code"], "NetConnection.Connect.Success");
+    EXPECT_THAT(host.takeTypes(), ElementsAre("onlineNotifyEvent"));
+    EXPECT_THAT(accountsIn(server.room("101").listedUsers()), ElementsAre("host", "bob"));
 
     // Not somebody else at the same address, not he in another room, and not the host kicked by an administrator.
     join("carol");
@@ -157,7 +166,7 @@ TEST_F(ServerMembership, AKickedUserIsKeptOutOfThatRoomForTheKickTime) {
     join("admin").send({{"red5Type", "kickEvent"}, {"userID", idOf("host")}});
     join("host");
 
-    EXPECT_THAT(accountsIn(server.room("101").listedUsers()), ElementsAre("carol", "host"));
+    EXPECT_THAT(accountsIn(server.room("101").listedUsers()), ElementsAre("bob", "carol", "host"));
 
     clock.advance(2min - 1s);
     EXPECT_EQ(refusalOf(loginOf("ann"), "101"), "error_user_kicked");

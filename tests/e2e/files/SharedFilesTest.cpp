@@ -7,8 +7,10 @@
 #include "ui/session/UIMain.h"
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStandardPaths>
@@ -116,6 +118,14 @@ TEST_F(SharedFiles, ConvertedDocumentWithChineseNameTurnsToItsSecondPageForEvery
     // The registration names the type of the page pictures.
     ASSERT_THAT(classroom.server.journal().actions("saveUploadFile"), SizeIs(1));
     EXPECT_EQ(classroom.server.journal().actions("saveUploadFile")[0].value("converType"), "png");
+    // The document and its three pages fill the room's storage.
+    qint64 stored = 0;
+    int files = 0;
+    for (QDirIterator each(classroom.server.service().dataDir + "/fserver", QDir::Files, QDirIterator::Subdirectories);
+         each.hasNext(); ++files)
+        stored += QFileInfo(each.next()).size();
+    EXPECT_EQ(files, 4);
+    EXPECT_GE(classroom.server.service().storage.used("101"), stored);
 
     host.files.openShareFile(*file);
     classroom.settle();

@@ -187,6 +187,37 @@ TEST_F(RtmfpKeying, AFloodFromOneHostKeepsNeitherAnotherHostNorAMemberOut) {
     EXPECT_THAT(bob.messages, testing::Contains(QByteArray("ping")));
 }
 
+TEST_F(RtmfpKeying, ACookieBroughtFromAnotherAddressIsRenewedAsSparinglyAsHellosAreAnswered) {
+    Node& bob = add();
+    const QByteArray cookie = cookieFor(bob, {QHostAddress(FLOODER), 4000});
+    ASSERT_FALSE(cookie.isEmpty());
+    // The least keying that brings it, sent in the name of another host from each of its ports.
+    const QByteArray keying =
+        PacketCipher::forStartup().seal(0, {.chunks = {InitiatorKeying{1, cookie, {}, {}}.encode()}});
+    const QHostAddress victim("203.0.113.9");
+    const auto renewals = [&](int keyings) {
+        sent.clear();
+        for (int i = 0; i < keyings; ++i)
+            deliver({keying, {victim, static_cast<quint16>(1024 + i)}, bob.address});
+        std::pair<int, qsizetype> renewed;
+        for (const Datagram& answer : sent) {
+            const auto packet = PacketCipher::forStartup().open(answer.bytes);
+            if (answer.to.host == victim && packet && packet->chunks.at(0).type == ChunkType::CookieChange) {
+                ++renewed.first;
+                renewed.second += answer.bytes.size();
+            }
+        }
+        return renewed;
+    };
+
+    // A caller whose port has changed since his hello still gets a cookie for the new one.
+    const auto [renewed, bytes] = renewals(1000);
+    EXPECT_EQ(renewed, HelloLimit::BURST);
+    EXPECT_LT(bytes, 1000 * keying.size() / 4);
+    run(1s);
+    EXPECT_EQ(renewals(1000).first, HelloLimit::PER_SECOND);
+}
+
 TEST_F(RtmfpKeying, ASchoolBehindOneAddressEntersAtOnce) {
     // Every node of the network has the same host, and each its own port.
     constexpr std::size_t CLASS = 45;

@@ -6,6 +6,7 @@
 #include "ui/files/UICamPhotoWin.h"
 #include "ui/files/UIShareFileLocalWin.h"
 #include "ui/files/UIShareFileWin.h"
+#include "ui/session/UIMain.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Placeholder.h"
 
@@ -71,6 +72,10 @@ TEST_P(FileWindows, ListsShowTheFilesAndRenameOne) {
     host.screenshot(shot("files-operate"));
     host.click("renameAction");
     ASSERT_TRUE(host.find<UIShareFileEditWin>());
+    // Centred, right below the top bar.
+    const QWidget* edit = host.find<UIShareFileEditWin>();
+    EXPECT_EQ(edit->y(), toInt(host.model().metrics.topHeight()));
+    EXPECT_EQ(edit->x(), (host.window().width() - edit->width()) / 2);
     host.type("fileName", "Radio 电台");
     host.click("confirmRename");
     classroom.settle();

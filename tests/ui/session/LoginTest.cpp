@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace parlobox;
@@ -95,6 +96,28 @@ TEST_F(LoginScreens, TheCardFitsTheLowestWindowInBothLanguages) {
         EXPECT_GE(card->height(), card->sizeHint().height()) << lang;
         guest.screenshot(QString("login-lowest-") + lang);
     }
+}
+
+TEST_F(LoginScreens, OnAScreenTooLowForTheCardItScrollsWithNoFieldSqueezed) {
+    auto& guest = classroom.launch({.device = {.available = {0, 0, 1024, 540}}, .withWindow = true});
+    QCoreApplication::processEvents();
+    ASSERT_LE(guest.window().frameGeometry().height(), 540);
+    const QWidget* card = guest.find<QWidget>("entryCard");
+    ASSERT_NE(card, nullptr);
+    EXPECT_GE(card->height(), card->sizeHint().height());
+    for (const QLineEdit* field : card->findChildren<QLineEdit*>())
+        EXPECT_GE(field->height(), field->sizeHint().height()) << field->objectName().toStdString();
+
+    QScrollArea* scroller = nullptr;
+    for (QWidget* holder = card->parentWidget(); holder && !scroller; holder = holder->parentWidget())
+        scroller = qobject_cast<QScrollArea*>(holder);
+    ASSERT_NE(scroller, nullptr);
+    QWidget* login = guest.find<QWidget>("userLogin");
+    ASSERT_NE(login, nullptr);
+    scroller->ensureWidgetVisible(login);
+    QCoreApplication::processEvents();
+    const QRect seen = scroller->viewport()->rect();
+    EXPECT_TRUE(seen.contains(QRect(login->mapTo(scroller->viewport(), QPoint()), login->size())));
 }
 
 TEST_F(LoginScreens, TheRoomPasswordIsAskedForEachEntry) {
