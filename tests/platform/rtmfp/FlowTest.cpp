@@ -121,25 +121,34 @@ TEST_F(RtmfpFlow, ALostMessageThatWasGivenUpDoesNotHoldBackTheLastOnes) {
     }
 }
 
-TEST_F(RtmfpFlow, SoundWhoseAcknowledgementsAreLostIsSentAgainTwiceBeforeTheTimeout) {
+TEST_F(RtmfpFlow, SoundIsSentOnceOnACleanPathAndAtMostTwiceAgainWhenItsAcknowledgementsAreLost) {
     const auto sound = session->openFlow("sound", Priority::Sound);
     sound->write("first");
     run(1s);
     ASSERT_EQ(bob.messages.size(), 1u);
-
     int sent = 0;
+    bool losesAcknowledgements = false;
     path = [&](Datagram& datagram) -> std::optional<Milliseconds> {
         if (datagram.to == ann.address)
-            return std::nullopt;
+            return losesAcknowledgements ? std::nullopt : std::optional(LATENCY);
         ++sent;
         return LATENCY;
     };
-    sound->write("second");
-    run(200ms);
+
+    // Each packet of live media is acknowledged at once, so that none seems overdue.
+    for (int i = 0; i < 20; ++i) {
+        sound->write("more");
+        run(50ms);
+    }
+    EXPECT_EQ(sent, 20);
 
     // The copies sent in vain are few, and the message is still delivered once.
+    sent = 0;
+    losesAcknowledgements = true;
+    sound->write("last");
+    run(200ms);
     EXPECT_EQ(sent, 3);
-    EXPECT_EQ(bob.messages.size(), 2u);
+    EXPECT_EQ(bob.messages.size(), 22u);
 }
 
 TEST_F(RtmfpFlow, IsRejectedWhenUnwantedOrTooLargeAndTheSessionGoesOn) {
