@@ -18,10 +18,13 @@ constexpr Milliseconds LINGER = 120s;
 Receiver::Receiver(const Clock& clock, Offer offer, std::function<void()> wake)
     : m_clock(clock), m_offer(std::move(offer)), m_wake(std::move(wake)) {}
 
-void Receiver::take(const std::vector<UserData>& fragments) {
+void Receiver::take(const std::vector<UserData>& fragments, bool isTimeCritical) {
     for (const UserData& fragment : fragments)
         take(fragment);
-    if (++m_packetsSinceAck >= PACKETS_PER_ACK)
+    // The sender counts a packet as lost once acknowledgements show that later ones arrived, or, for sound, once its
+    // own is overdue. For live media each packet is acknowledged at once, so that a lost one is sent again while it is
+    // still of use.
+    if (++m_packetsSinceAck >= PACKETS_PER_ACK || isTimeCritical)
         m_ackAt = m_clock.elapsed();
     else if (!m_ackAt)
         m_ackAt = m_clock.elapsed() + ACK_DELAY;

@@ -15,8 +15,8 @@ public:
 
     Receiver(const Clock& clock, Offer offer, std::function<void()> wake);
 
-    /// Takes all fragments of one packet together.
-    void take(const std::vector<UserData>& fragments);
+    /// Takes all fragments of one packet together. A time-critical packet is acknowledged at once.
+    void take(const std::vector<UserData>& fragments, bool isTimeCritical = false);
     void acknowledgeNow(quint64 flowId);
     void rejectAll();
 

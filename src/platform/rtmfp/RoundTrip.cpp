@@ -9,6 +9,8 @@ namespace {
 /// Half the range of a time stamp: anything older would be ambiguous.
 constexpr Milliseconds MAX_AGE = 128s;
 constexpr Milliseconds FAR_ACK_DELAY = 200ms;
+/// The far end's time to acknowledge what it acknowledges at once, with the time stamps' coarse ticks.
+constexpr Milliseconds IMMEDIATE_ACK_SLACK = 10ms;
 constexpr Milliseconds MIN_TIMEOUT = 250ms;
 constexpr Milliseconds MAX_BACKOFF = 10s;
 
@@ -34,6 +36,12 @@ void RoundTrip::observe(const Packet& packet, Milliseconds now) {
         if (sample <= MAX_AGE)
             addSample(sample);
     }
+}
+
+std::optional<Milliseconds> RoundTrip::surelyLostAfter() const {
+    if (!m_smoothed)
+        return std::nullopt;
+    return *m_smoothed + 4 * m_variation + IMMEDIATE_ACK_SLACK;
 }
 
 void RoundTrip::backOff() {

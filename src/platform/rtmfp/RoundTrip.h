@@ -12,6 +12,9 @@ public:
     void observe(const Packet& packet, Milliseconds now);
 
     Milliseconds timeout() const { return m_timeout; }
+    /// How long after it was sent a packet that the far end acknowledges at once has surely been lost, once the round
+    /// trip is known.
+    std::optional<Milliseconds> surelyLostAfter() const;
     void backOff();
 
 private:

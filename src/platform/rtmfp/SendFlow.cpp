@@ -13,6 +13,10 @@ constexpr qsizetype MAX_FRAGMENT_SIZE = Packet::CHUNK_SPACE - 80;
 constexpr std::size_t MAX_QUEUED_FRAGMENTS = 16384;
 constexpr quint64 MAX_WINDOW_BLOCKS = 1 << 20;
 constexpr int OVERTAKEN_WHEN_LOST = 3;
+/// At a tenth lost each way, one sound packet in a thousand still waits for the next one to show its loss.
+constexpr int MAX_UNASKED_RESENDS = 2;
+/// Sound is sent again at the first sign of a loss: a copy sent in vain is small, and one sent late is a gap.
+constexpr int SOUND_OVERTAKEN_WHEN_LOST = 1;
 
 } // namespace
 
@@ -55,7 +59,7 @@ qsizetype SendFlow::backlog() const {
     return bytes;
 }
 
-bool SendFlow::fill(Packet& packet, Transmissions& transmissions) {
+bool SendFlow::fill(Packet& packet, Transmissions& transmissions, Milliseconds now) {
     quint64 previous = 0;
     const quint64 forward = forwardNumber();
     for (Fragment& fragment : m_queue) {
@@ -70,6 +74,7 @@ bool SendFlow::fill(Packet& packet, Transmissions& transmissions) {
         fragment.sentAbandoned = fragment.abandoned;
         fragment.transmission = ++transmissions.sent;
         fragment.timesOvertaken = 0;
+        fragment.sentAt = now;
         m_inFlight += chunk.size();
         packet.chunks.push_back(std::move(chunk));
         previous = fragment.number;
@@ -104,11 +109,30 @@ void SendFlow::findLosses(const Transmissions& transmissions, Feedback& feedback
         if (fragment.sizeInFlight == 0 || fragment.transmission >= transmissions.highestArrived)
             continue;
         feedback.overtaken = true;
-        if (++fragment.timesOvertaken >= OVERTAKEN_WHEN_LOST) {
+        const int threshold = m_priority == Priority::Sound ? SOUND_OVERTAKEN_WHEN_LOST : OVERTAKEN_WHEN_LOST;
+        if (++fragment.timesOvertaken >= threshold) {
             feedback.lost = true;
             land(fragment);
         }
     }
+}
+
+std::optional<Milliseconds> SendFlow::resendOverdueSound(Milliseconds now, Milliseconds wait) {
+    if (m_priority != Priority::Sound)
+        return std::nullopt;
+    std::optional<Milliseconds> next;
+    for (Fragment& fragment : started()) {
+        if (fragment.sizeInFlight == 0 || fragment.timesResentUnasked >= MAX_UNASKED_RESENDS)
+            continue;
+        if (now < fragment.sentAt + wait) {
+            next = std::min(next.value_or(fragment.sentAt + wait), fragment.sentAt + wait);
+            continue;
+        }
+        // Without a sign of congestion: it may well have arrived, and its acknowledgement was lost.
+        ++fragment.timesResentUnasked;
+        land(fragment);
+    }
+    return next;
 }
 
 void SendFlow::loseAll() {

@@ -65,13 +65,19 @@ private:
         qsizetype sizeInFlight = 0;
         quint64 transmission = 0;
         int timesOvertaken = 0;
+        Milliseconds sentAt{0};
+        /// Sent again only because its acknowledgement was overdue.
+        int timesResentUnasked = 0;
     };
 
     /// Adds as many fragments as fit; false if there was none.
-    bool fill(Packet& packet, Transmissions& transmissions);
+    bool fill(Packet& packet, Transmissions& transmissions, Milliseconds now);
     void acknowledge(const Ack& ack, Transmissions& transmissions, Feedback& feedback);
     void findLosses(const Transmissions& transmissions, Feedback& feedback);
     void loseAll();
+    /// Sound that is not acknowledged `wait` after it was sent is sent again, a few times at most: it may have been the
+    /// last for a while, with nothing behind it to show its loss. Returns when the next one will be due.
+    std::optional<Milliseconds> resendOverdueSound(Milliseconds now, Milliseconds wait);
     void abandonLate(Milliseconds now);
     void reject();
     bool isStalled() const { return m_window == 0 && !m_rejected; }

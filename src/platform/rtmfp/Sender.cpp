@@ -68,6 +68,7 @@ void Sender::fill(Packet& packet) {
     if (m_timeoutAt && now >= *m_timeoutAt)
         timeOut();
     probeStalledFlows(packet);
+    resendOverdueSound(now);
     for (const auto& flow : m_flows)
         flow->abandonLate(now);
     if (m_packetsSinceAck >= MAX_BURST || inFlight() >= m_congestion.window())
@@ -75,7 +76,7 @@ void Sender::fill(Packet& packet) {
 
     std::vector<std::shared_ptr<SendFlow>> served;
     for (const auto& flow : m_flows) {
-        if (flow->fill(packet, m_transmissions))
+        if (flow->fill(packet, m_transmissions, now))
             served.push_back(flow);
     }
     if (served.empty())
@@ -88,12 +89,28 @@ void Sender::fill(Packet& packet) {
         m_liveUntil = now + LIVE_MEMORY;
     ++m_packetsSinceAck;
     m_timeoutAt = now + m_roundTrip.timeout();
+    resendOverdueSound(now);
 }
 
 std::optional<Milliseconds> Sender::nextDeadline() const {
-    if (m_timeoutAt && m_probeAt)
-        return std::min(m_timeoutAt, m_probeAt);
-    return m_timeoutAt ? m_timeoutAt : m_probeAt;
+    std::optional<Milliseconds> next;
+    for (const auto& deadline : {m_timeoutAt, m_probeAt, m_overdueSoundAt}) {
+        if (deadline && (!next || *deadline < *next))
+            next = deadline;
+    }
+    return next;
+}
+
+void Sender::resendOverdueSound(Milliseconds now) {
+    m_overdueSoundAt.reset();
+    const auto wait = m_roundTrip.surelyLostAfter();
+    if (!wait)
+        return;
+    for (const auto& flow : m_flows) {
+        const auto next = flow->resendOverdueSound(now, *wait);
+        if (next && (!m_overdueSoundAt || *next < *m_overdueSoundAt))
+            m_overdueSoundAt = next;
+    }
 }
 
 void Sender::timeOut() {

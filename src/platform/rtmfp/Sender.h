@@ -26,6 +26,7 @@ public:
 
 private:
     void timeOut();
+    void resendOverdueSound(Milliseconds now);
     void probeStalledFlows(Packet& packet);
     qsizetype inFlight() const;
     Traffic traffic() const;
@@ -41,6 +42,7 @@ private:
     int m_packetsSinceAck = 0;
     std::optional<Milliseconds> m_timeoutAt;
     std::optional<Milliseconds> m_probeAt;
+    std::optional<Milliseconds> m_overdueSoundAt;
     Milliseconds m_probeInterval{0};
     Milliseconds m_liveUntil{0};
     Milliseconds m_yieldUntil{0};

@@ -98,7 +98,7 @@ void Session::handleFlows(const Packet& packet) {
     if (!acks.empty())
         m_sender.acknowledge(acks);
     if (!fragments.empty())
-        m_receiver.take(fragments);
+        m_receiver.take(fragments, packet.timeCritical);
 }
 
 void Session::handleControl(const Chunk& chunk, const Address& from) {

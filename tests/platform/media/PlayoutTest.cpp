@@ -1,9 +1,13 @@
+#include "platform/media/codec/SoundEncoder.h"
+#include "platform/media/playback/Playback.h"
 #include "platform/media/playback/PlayoutClock.h"
 #include "platform/media/playback/PlayoutQueue.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace parlobox::media {
@@ -88,6 +92,25 @@ TEST(PlayoutQueue, APictureWaitsForItsSoundAndLeadsItByLittleWithoutABuffer) {
     }
 }
 
+TEST(PlayoutQueue, APictureLeadsTheSoundAsItIsHeardNotAsTheClockHasIt) {
+    // Sound that plays on evenly while the clock moves stays off it, behind or ahead, until it is off by the slack.
+    for (const Milliseconds offClock : {-60ms, 0ms, 60ms}) {
+        SCOPED_TRACE(offClock.count());
+        PlayoutQueue queue;
+        Instant heard;
+        for (Milliseconds timestamp = 0ms; timestamp <= 1000ms; timestamp += PACKET) {
+            queue.add(sound(timestamp), START + timestamp);
+            heard = START + timestamp + PlayoutClock::MARGIN + offClock;
+            const auto entry = queue.takeSound(heard, true);
+            ASSERT_TRUE(entry);
+            ASSERT_EQ(Milliseconds(entry->packet.timestamp), timestamp);
+        }
+        queue.add(picture(1000ms, true), START + 1000ms);
+
+        EXPECT_EQ(*queue.nextPictureDue(), heard - PlayoutQueue::MAX_PICTURE_LEAD);
+    }
+}
+
 TEST(PlayoutQueue, AMachineThatFallsBehindSkipsToTheLastKeyFrameAndKeepsItsSound) {
     PlayoutQueue queue;
     for (int frame = 0; frame < 60; ++frame) {
@@ -154,7 +177,7 @@ TEST(PlayoutQueue, SoundThatStartsAgainAfterAGapStartsOnTime) {
     // Played on time for a second, the sound then stops for want of packets. Those of the next 160 ms come at once,
     // held up apart from the pictures, and the first of them 65 ms after its turn.
     const Milliseconds buffer = 100ms;
-    for (const auto& [isPlaying, expected] : {std::pair{false, 1040ms}, {true, 1000ms}}) {
+    for (const auto& [isPlaying, expected] : {std::pair{false, 1060ms}, {true, 1000ms}}) {
         SCOPED_TRACE(isPlaying);
         PlayoutQueue queue;
         queue.setBufferTime(buffer);
@@ -174,6 +197,58 @@ TEST(PlayoutQueue, SoundThatStartsAgainAfterAGapStartsOnTime) {
         ASSERT_TRUE(heard);
         EXPECT_EQ(Milliseconds(heard->packet.timestamp), expected);
     }
+}
+
+struct NoPictures : PictureSink {
+    void take(const RawPicture&, Instant) override {}
+};
+
+TEST(Playback, SoundThatStartsAgainAfterAGapStartsAtItsTurnWithinTheBlock) {
+    // A tone in packets as a microphone sends them, of 46.4 ms each, on time but for a gap in the middle. The mixer's
+    // blocks begin 7 ms after the packets' turns would.
+    SoundEncoder encoder({});
+    std::vector<qint16> frame(encoder.frameSize());
+    std::vector<MediaPacket> packets;
+    for (size_t sample = 0; packets.size() < 40;) {
+        for (qint16& value : frame)
+            value =
+                static_cast<qint16>(8000 * std::sin(2 * std::numbers::pi * 440 * double(sample++) / encoder.rate()));
+        const Milliseconds timestamp = std::chrono::round<Milliseconds>(durationOf(sample, encoder.rate()));
+        if (QByteArray body = encoder.encode(frame); !body.isEmpty())
+            packets.push_back({MediaPacket::Type::Audio, quint32((timestamp - 464ms / 10).count()), body});
+    }
+    const auto isLost = [](size_t index) { return index >= 20 && index < 25; };
+    const MediaPacket& resumed = packets[25];
+    const Instant resumedDue = START + Milliseconds(resumed.timestamp) + PlayoutClock::MARGIN;
+
+    Playback playback(std::make_shared<NoPictures>());
+    SoundSource& source = playback;
+    size_t next = 0;
+    bool isResumeHeard = false;
+    std::vector<float> block(samplesIn(Mixer::BLOCK));
+    for (Instant time = START + 7ms; time < START + 1800ms; time += Mixer::BLOCK) {
+        for (; next < packets.size() && START + Milliseconds(packets[next].timestamp) <= time; ++next) {
+            if (!isLost(next))
+                playback.queue().add(packets[next], START + Milliseconds(packets[next].timestamp));
+        }
+        std::ranges::fill(block, 0.0F);
+        const qint64 gapsBefore = playback.soundCounts().gaps;
+        source.mixInto(block, time);
+        if (time <= resumedDue && resumedDue < time + Mixer::BLOCK) {
+            isResumeHeard = true;
+            const auto silent = static_cast<ptrdiff_t>(samplesIn(std::chrono::floor<Milliseconds>(resumedDue - time)));
+            EXPECT_TRUE(std::all_of(block.begin(), block.begin() + silent, [](float sample) { return sample == 0; }));
+            EXPECT_TRUE(std::any_of(block.begin() + silent, block.end(), [](float sample) { return sample != 0; }));
+            EXPECT_EQ(playback.soundCounts().gaps, gapsBefore + 1) << "the silence before it is a gap";
+        }
+    }
+
+    ASSERT_TRUE(isResumeHeard);
+
+    // The pictures lead the sound as it is heard, which is on time, but for the rounding of the time stamps.
+    playback.queue().add(picture(1700ms, true), START + 1700ms);
+    const Instant heard = resumedDue + (1700ms - Milliseconds(resumed.timestamp));
+    EXPECT_LT(std::chrono::abs(*playback.queue().nextPictureDue() + PlayoutQueue::MAX_PICTURE_LEAD - heard), 1ms);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "platform/rtmp/Messages.h"
 #include "platform/system/Random.h"
 
+#include <map>
+
 namespace parlobox::rtmfp {
 namespace {
 
@@ -119,6 +121,36 @@ TEST_F(RtmfpFlow, ALostMessageThatWasGivenUpDoesNotHoldBackTheLastOnes) {
     }
 }
 
+TEST_F(RtmfpFlow, SoundIsSentOnceOnACleanPathAndAtMostTwiceAgainWhenItsAcknowledgementsAreLost) {
+    const auto sound = session->openFlow("sound", Priority::Sound);
+    sound->write("first");
+    run(1s);
+    ASSERT_EQ(bob.messages.size(), 1u);
+    int sent = 0;
+    bool losesAcknowledgements = false;
+    path = [&](Datagram& datagram) -> std::optional<Milliseconds> {
+        if (datagram.to == ann.address)
+            return losesAcknowledgements ? std::nullopt : std::optional(LATENCY);
+        ++sent;
+        return LATENCY;
+    };
+
+    // Each packet of live media is acknowledged at once, so that none seems overdue.
+    for (int i = 0; i < 20; ++i) {
+        sound->write("more");
+        run(50ms);
+    }
+    EXPECT_EQ(sent, 20);
+
+    // The copies sent in vain are few, and the message is still delivered once.
+    sent = 0;
+    losesAcknowledgements = true;
+    sound->write("last");
+    run(200ms);
+    EXPECT_EQ(sent, 3);
+    EXPECT_EQ(bob.messages.size(), 22u);
+}
+
 TEST_F(RtmfpFlow, IsRejectedWhenUnwantedOrTooLargeAndTheSessionGoesOn) {
     const auto orphan = session->openFlow("answers nothing", Priority::Control, 999);
     orphan->write("hello");
@@ -179,6 +211,43 @@ TEST_F(RtmfpLink, OnANarrowPathSoundGoesFirstAndVideoResumesAtKeyFrames) {
     EXPECT_LT(video.size(), FRAMES * 3 / 4);
     for (std::size_t i = 1; i < video.size(); ++i)
         EXPECT_TRUE(video[i] == video[i - 1] + 1 || video[i] % KEY_INTERVAL == 0) << video[i];
+}
+
+TEST_F(RtmfpLink, ALostSoundPacketIsSentAgainWithinTwoRoundTrips) {
+    std::map<quint32, Milliseconds> arrivedAt;
+    QObject::connect(&subscriber, &Link::received, [this, &arrivedAt](const rtmp::Message& message) {
+        if (message.type == rtmp::MessageType::Audio)
+            arrivedAt.try_emplace(message.timestamp, clock.elapsed());
+    });
+    // Each packet that arrives is acknowledged at once, and tells the sender of the loss; sound that is the last for a
+    // while is sent again when its acknowledgement is overdue. Either way, well before the sender's timeout.
+    struct Case {
+        Milliseconds soundInterval;
+        bool withVideo;
+    };
+    quint32 start = 0;
+    for (const auto& [soundInterval, withVideo] : {Case{50ms, true}, {50ms, false}, {400ms, false}}) {
+        SCOPED_TRACE(testing::Message() << soundInterval.count() << (withVideo ? " with video" : " alone"));
+        const quint32 lost = start + 1200;
+        std::map<quint32, Milliseconds> sentAt;
+        for (quint32 time = start; time < start + 2400; time += 10) {
+            if (withVideo && time % 70 == 0)
+                publisher->send({rtmp::MessageType::Video, 1, time, QByteArray(2000, 0x27)});
+            if (Milliseconds(time - start) % soundInterval == 0ms) {
+                if (time == lost)
+                    cut();
+                sentAt[time] = clock.elapsed();
+                publisher->send({rtmp::MessageType::Audio, 1, time, QByteArray(100, 0x52)});
+                path = {};
+            }
+            run(10ms);
+        }
+        run(1s);
+        start += 5000;
+
+        ASSERT_TRUE(arrivedAt.contains(lost));
+        EXPECT_LE(arrivedAt[lost] - sentAt[lost], 2 * 2 * LATENCY + 20ms);
+    }
 }
 
 TEST_F(RtmfpLink, ThePublishersLastWordsArriveBeforeTheEnd) {

@@ -50,8 +50,16 @@ bool Playback::mixInto(std::span<float> block, Instant time) {
     if (m_isStopped)
         return false;
     const float volume = m_volume;
+    bool startsWithin = false;
     while (m_decoded.size() < block.size()) {
-        const Instant heard = time + durationOf(m_decoded.size());
+        Instant heard = time + durationOf(m_decoded.size());
+        // Sound that starts again starts at its turn, not at the next block: it would stay behind by as much.
+        const auto due = m_isSounding ? std::nullopt : m_queue.nextSoundDue();
+        if (due && *due > heard && *due < time + durationOf(block.size())) {
+            m_decoded.resize(m_decoded.size() + samplesIn(std::chrono::floor<Milliseconds>(*due - heard)));
+            heard = *due;
+            startsWithin = true;
+        }
         const auto entry = m_queue.takeSound(heard, m_isSounding);
         if (!entry)
             break;
@@ -72,7 +80,8 @@ bool Playback::mixInto(std::span<float> block, Instant time) {
     m_isSounding = count == block.size();
     if (wasSounding || m_isSounding) {
         ++m_soundBlocks;
-        m_soundGaps += m_isSounding ? 0 : 1;
+        // The silence before sound that starts within the block is a gap as well.
+        m_soundGaps += m_isSounding && (!startsWithin || !wasSounding) ? 0 : 1;
     }
     return true;
 }

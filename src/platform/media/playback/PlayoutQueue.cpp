@@ -19,8 +19,9 @@ constexpr Milliseconds RESUME_SLACK = 20ms;
 constexpr Milliseconds SOUND_ABSENCE = 1s;
 /// Sound that comes this much later than usual behind its pictures was held up on its own way, as when sound and
 /// pictures travel apart and a sound packet had to be sent again. The link is no slower for it, so the clock does not
-/// wait for such sound, nor do the pictures with it.
-constexpr Milliseconds HELD_APART = 100ms;
+/// wait for such sound, nor do the pictures with it: what the clock does wait for stays within a picture's lead.
+constexpr Milliseconds HELD_APART = 40ms;
+static_assert(HELD_APART + PlayoutClock::MARGIN <= PlayoutQueue::MAX_PICTURE_LEAD);
 
 bool holdsPicture(const QByteArray& body) {
     if (body.size() < 2 || static_cast<quint8>(body[0]) >> 4 == flv::COMMAND_FRAME)
@@ -128,7 +129,16 @@ Instant PlayoutQueue::due(const Entry& entry) const {
 Instant PlayoutQueue::pictureDue(const Entry& entry) const {
     if (m_clock.bufferTime() > 0ms)
         return due(entry);
-    return hasSound(entry.arrived) ? due(entry) - MAX_PICTURE_LEAD : entry.arrived;
+    if (!hasSound(entry.arrived))
+        return entry.arrived;
+    // Sound that plays runs on evenly, off the clock by up to the slack either way, and the picture goes by what is
+    // heard. Without sound for a while, or with time stamps that jumped, it goes by the clock.
+    Instant soundTime = due(entry);
+    if (m_heardZero && entry.arrived - m_heardAt < SOUND_ABSENCE) {
+        soundTime = std::clamp(*m_heardZero + Milliseconds(entry.packet.timestamp), soundTime - SOUND_SLACK,
+                               soundTime + SOUND_SLACK);
+    }
+    return soundTime - MAX_PICTURE_LEAD;
 }
 
 std::optional<PlayoutQueue::Entry> PlayoutQueue::takeSound(Instant time, bool isPlaying) {
@@ -144,7 +154,14 @@ std::optional<PlayoutQueue::Entry> PlayoutQueue::takeSound(Instant time, bool is
     }
     if (entries.empty() || due(entries.front()) > time + (isPlaying ? SOUND_SLACK : 0ms))
         return std::nullopt;
+    m_heardZero = time - Milliseconds(entries.front().packet.timestamp);
+    m_heardAt = time;
     return m_sound.pop();
+}
+
+std::optional<Instant> PlayoutQueue::nextSoundDue() const {
+    const std::lock_guard lock(m_mutex);
+    return m_sound.entries.empty() ? std::nullopt : std::optional(due(m_sound.entries.front()));
 }
 
 std::optional<PlayoutQueue::PictureTurn> PlayoutQueue::takePicture(Instant time) {

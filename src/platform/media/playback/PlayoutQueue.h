@@ -12,9 +12,9 @@ namespace parlobox::media {
 /// Any thread may call it.
 class PlayoutQueue {
 public:
-    /// Without a buffer time a picture may run this far ahead of its sound, which is hardly noticed, and saves it
-    /// from waiting for the sound's longer packets.
-    static constexpr Milliseconds MAX_PICTURE_LEAD = 150ms;
+    /// Without a buffer time a picture may run this far ahead of its sound as it is heard, which is hardly noticed
+    /// (up to 125 ms), and saves it from waiting for the sound's longer packets.
+    static constexpr Milliseconds MAX_PICTURE_LEAD = 100ms;
 
     struct Entry {
         MediaPacket packet;
@@ -41,6 +41,7 @@ public:
 
     /// The sound to play at `time`. While `isPlaying`, a packet is taken a little early rather than leave a gap.
     std::optional<Entry> takeSound(Instant time, bool isPlaying);
+    std::optional<Instant> nextSoundDue() const;
     std::optional<PictureTurn> takePicture(Instant time);
     std::optional<Instant> nextPictureDue() const;
 
@@ -68,6 +69,9 @@ private:
     Track m_sound;
     Track m_pictures;
     std::optional<Instant> m_lastSound;
+    /// When time stamp 0 is heard, going by the sound last taken, and when that was.
+    std::optional<Instant> m_heardZero;
+    Instant m_heardAt;
     /// Of the latest picture, and when its time stamp 0 would have arrived.
     std::optional<Milliseconds> m_pictureStamp;
     Instant m_pictureZero;
