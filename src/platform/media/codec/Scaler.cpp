@@ -48,30 +48,40 @@ bool isHalfChroma(int format) {
     return format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P || format == AV_PIX_FMT_YUVA420P;
 }
 
-/// Each sample of `to` is the rounded mean of a square of four of `from`; `width` and `height` are those of `to`.
-void halve(const uint8_t* from, int fromLine, uint8_t* to, int toLine, int width, int height) {
-    for (int y = 0; y < height; ++y) {
+/// The size of the colour planes of a picture of `size`, which have half its samples each way.
+QSize colourSize(QSize size) {
+    return {(size.width() + 1) / 2, (size.height() + 1) / 2};
+}
+
+/// Each sample of `to` is the rounded mean of a square of four of `from`, of `size`. Where `size` is odd, the last
+/// column or row of `to` averages the samples that there are, so that the picture keeps its every sample, and its
+/// scale.
+void halve(const uint8_t* from, int fromLine, QSize size, uint8_t* to, int toLine) {
+    const int pairs = size.width() / 2;
+    for (int y = 0; y < (size.height() + 1) / 2; ++y) {
         const uint8_t* upper = from + ptrdiff_t(2 * y) * fromLine;
-        const uint8_t* lower = upper + fromLine;
+        const uint8_t* lower = 2 * y + 1 < size.height() ? upper + fromLine : upper;
         uint8_t* out = to + ptrdiff_t(y) * toLine;
         int x = 0;
 #ifdef __SSE2__
         const __m128i low = _mm_set1_epi16(0x00FF);
         const __m128i two = _mm_set1_epi16(2);
         // Sums of neighbours along a row, for 16 samples of `to` from 32 of `row`.
-        const auto pairs = [&](const uint8_t* row, int offset) {
+        const auto sums = [&](const uint8_t* row, int offset) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * x + offset));
             return _mm_add_epi16(_mm_and_si128(bytes, low), _mm_srli_epi16(bytes, 8));
         };
-        for (; x + 16 <= width; x += 16) {
-            const __m128i first = _mm_add_epi16(_mm_add_epi16(pairs(upper, 0), pairs(lower, 0)), two);
-            const __m128i second = _mm_add_epi16(_mm_add_epi16(pairs(upper, 16), pairs(lower, 16)), two);
+        for (; x + 16 <= pairs; x += 16) {
+            const __m128i first = _mm_add_epi16(_mm_add_epi16(sums(upper, 0), sums(lower, 0)), two);
+            const __m128i second = _mm_add_epi16(_mm_add_epi16(sums(upper, 16), sums(lower, 16)), two);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
                              _mm_packus_epi16(_mm_srli_epi16(first, 2), _mm_srli_epi16(second, 2)));
         }
 #endif
-        for (; x < width; ++x)
+        for (; x < pairs; ++x)
             out[x] = uint8_t((upper[2 * x] + upper[2 * x + 1] + lower[2 * x] + lower[2 * x + 1] + 2) >> 2);
+        if (size.width() % 2)
+            out[pairs] = uint8_t((upper[2 * pairs] + lower[2 * pairs] + 1) >> 1);
     }
 }
 
@@ -109,7 +119,11 @@ QImage Scaler::toImage(const AVFrame& picture, QSize size, QRect part) {
     part = part.isEmpty() ? all : part & all;
     if (part.isEmpty() || size.isEmpty())
         return {};
+    // An odd width of packed colours sends the scaler down a path four times as slow, so it makes one column more,
+    // which is not shown. Where the picture is cut, the part grows by as much, so that the scale stays true.
     const QSize even(size.width() + size.width() % 2, size.height());
+    if (even != size && part != all && isHalfChroma(from.format))
+        part.setRight(std::min(all.right(), part.right() + qRound(double(part.width()) / size.width())));
     // What cannot be cut before scaling is scaled whole, and cut after.
     const bool cutFirst = part == all || cut(from, snapToHalvings(part, even, from.size));
     const QSize whole = cutFirst ? size
@@ -118,7 +132,6 @@ QImage Scaler::toImage(const AVFrame& picture, QSize size, QRect part) {
                                        .expandedTo(size);
     const QPoint corner =
         cutFirst ? QPoint() : QPoint((whole.width() - size.width()) / 2, (whole.height() - size.height()) / 2);
-    // An odd width of packed colours sends the scaler down a path four times as slow; the one column more is not shown.
     const QSize made(whole.width() + whole.width() % 2, whole.height());
     auto scaled = pooledPicture(m_pool, m_poolSize, made);
     if (!scaled || !scale(reduce(from, made), *scaled))
@@ -177,18 +190,18 @@ Scaler::Planes Scaler::reduce(const Planes& from, QSize size) {
     for (int round = 0; reduced.size.width() >= std::max(2 * size.width(), 4) &&
                         reduced.size.height() >= std::max(2 * size.height(), 4);
          ++round) {
-        // Whole squares of the colour planes too, at the cost of a column or a row at the edge.
-        const QSize half(reduced.size.width() / 4 * 2, reduced.size.height() / 4 * 2);
-        const int lines[3] = {FFALIGN(half.width(), 32), FFALIGN(half.width() / 2, 32), FFALIGN(half.width() / 2, 32)};
+        const QSize half = colourSize(reduced.size);
+        const QSize sizes[3] = {half, colourSize(half), colourSize(half)};
+        const QSize fromSizes[3] = {reduced.size, colourSize(reduced.size), colourSize(reduced.size)};
+        const int lines[3] = {FFALIGN(half.width(), 32), FFALIGN(sizes[1].width(), 32), FFALIGN(sizes[2].width(), 32)};
         const ptrdiff_t offsets[3] = {0, ptrdiff_t(lines[0]) * half.height(),
-                                      ptrdiff_t(lines[0]) * half.height() + ptrdiff_t(lines[1]) * half.height() / 2};
+                                      ptrdiff_t(lines[0]) * half.height() + ptrdiff_t(lines[1]) * sizes[1].height()};
         // The scaler may read a vector past the last sample.
         std::vector<uint8_t>& memory = m_reduced[round % 2];
-        memory.resize(std::max(memory.size(), size_t(offsets[2] + ptrdiff_t(lines[2]) * half.height() / 2 + 64)));
+        memory.resize(std::max(memory.size(), size_t(offsets[2] + ptrdiff_t(lines[2]) * sizes[2].height() + 64)));
         for (int plane = 0; plane < 3; ++plane) {
-            const int shift = plane == 0 ? 0 : 1;
-            halve(reduced.data[plane], reduced.linesize[plane], memory.data() + offsets[plane], lines[plane],
-                  half.width() >> shift, half.height() >> shift);
+            halve(reduced.data[plane], reduced.linesize[plane], fromSizes[plane], memory.data() + offsets[plane],
+                  lines[plane]);
             reduced.data[plane] = memory.data() + offsets[plane];
             reduced.linesize[plane] = lines[plane];
         }
