@@ -86,6 +86,14 @@ TEST(PictureScaling, AFrameShowsTheRightPartOfThePictureInItsColoursAtTheSizeAsk
          {367, 245}},
         {"a camera halved twice", {640, 480}, {120, 90}, Qt::KeepAspectRatio, {}, {120, 90}},
         {"a picture of odd sizes, halved twice", {643, 483}, {120, 90}, Qt::KeepAspectRatio, {}, {119, 90}},
+        {"a camera halved into the cell's pixels", {640, 480}, {160, 120}, Qt::KeepAspectRatio, {}, {160, 120}},
+        {"full range, averaged into the cell's pixels",
+         {320, 240},
+         {146, 110},
+         Qt::KeepAspectRatioByExpanding,
+         {119, 110},
+         {119, 110},
+         AV_PIX_FMT_YUVJ420P},
         {"a wide camera cut to 4:3", {640, 360}, {160, 120}, Qt::KeepAspectRatioByExpanding, {160, 120}, {160, 120}},
         {"bounds that cut nothing", {320, 240}, {140, 105}, Qt::KeepAspectRatio, {300, 300}, {140, 105}},
         {"packed colours, scaled whole and then cut",
@@ -107,7 +115,7 @@ TEST(PictureScaling, AFrameShowsTheRightPartOfThePictureInItsColoursAtTheSizeAsk
         SCOPED_TRACE(row.what);
         const auto picture = blocks(row.natural, row.format);
         // The same picture converted at its own size: the colour that each of its points must keep.
-        const auto plain = blocks(row.natural, row.format == AV_PIX_FMT_BGR24 ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_YUV420P);
+        const auto plain = blocks(row.natural, row.format == AV_PIX_FMT_YUVA420P ? AV_PIX_FMT_YUV420P : row.format);
         const QImage whole = through(*plain, {}, Qt::IgnoreAspectRatio, {});
         const QImage frame = through(*picture, row.size, row.mode, row.bounds);
         ASSERT_EQ(frame.size(), row.made);
@@ -167,7 +175,8 @@ TEST(PictureScaling, ACellShowsEachColumnWhereItsPartOfThePictureLies) {
         const QSize scaled = FrameQueue::scaledSize(natural, row.size, Qt::KeepAspectRatioByExpanding);
         const int part = natural.width() * frame.width() / scaled.width();
         const double ratio = double(part) / frame.width();
-        const double origin = (natural.width() - part) / 2;
+        // Whole samples, as the queue cuts it.
+        const int origin = (natural.width() - part) / 2;
         for (int x = 0; x < frame.width(); ++x) {
             // The share of the column's area that lies on dark bars, in steps of a hundredth of a sample.
             int dark = 0;
