@@ -85,6 +85,15 @@ TEST(PictureScaling, AFrameShowsTheRightPartOfThePictureInItsColoursAtTheSizeAsk
          {367, 245},
          {367, 245}},
         {"a camera halved twice", {640, 480}, {120, 90}, Qt::KeepAspectRatio, {}, {120, 90}},
+        {"a picture of odd sizes, halved twice", {643, 483}, {120, 90}, Qt::KeepAspectRatio, {}, {119, 90}},
+        {"a camera halved into the cell's pixels", {640, 480}, {160, 120}, Qt::KeepAspectRatio, {}, {160, 120}},
+        {"full range, averaged into the cell's pixels",
+         {320, 240},
+         {146, 110},
+         Qt::KeepAspectRatioByExpanding,
+         {119, 110},
+         {119, 110},
+         AV_PIX_FMT_YUVJ420P},
         {"a wide camera cut to 4:3", {640, 360}, {160, 120}, Qt::KeepAspectRatioByExpanding, {160, 120}, {160, 120}},
         {"bounds that cut nothing", {320, 240}, {140, 105}, Qt::KeepAspectRatio, {300, 300}, {140, 105}},
         {"packed colours, scaled whole and then cut",
@@ -106,7 +115,7 @@ TEST(PictureScaling, AFrameShowsTheRightPartOfThePictureInItsColoursAtTheSizeAsk
         SCOPED_TRACE(row.what);
         const auto picture = blocks(row.natural, row.format);
         // The same picture converted at its own size: the colour that each of its points must keep.
-        const auto plain = blocks(row.natural, row.format == AV_PIX_FMT_BGR24 ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_YUV420P);
+        const auto plain = blocks(row.natural, row.format == AV_PIX_FMT_YUVA420P ? AV_PIX_FMT_YUV420P : row.format);
         const QImage whole = through(*plain, {}, Qt::IgnoreAspectRatio, {});
         const QImage frame = through(*picture, row.size, row.mode, row.bounds);
         ASSERT_EQ(frame.size(), row.made);
@@ -134,6 +143,50 @@ TEST(PictureScaling, AFrameShowsTheRightPartOfThePictureInItsColoursAtTheSizeAsk
             }
         }
         EXPECT_GT(checked, frame.width() * frame.height() / 30);
+    }
+}
+
+TEST(PictureScaling, ACellShowsEachColumnWhereItsPartOfThePictureLies) {
+    // Grey bars, 8 samples dark and 8 light: a column out of place shows as a bar's edge in the wrong pixel.
+    const QSize natural(320, 240);
+    const auto picture = makePicture(natural, AV_PIX_FMT_YUV420P);
+    const auto isDark = [](double x) { return std::fmod(x, 16) < 8; };
+    for (int y = 0; y < natural.height(); ++y)
+        for (int x = 0; x < natural.width(); ++x)
+            picture->data[0][y * picture->linesize[0] + x] = isDark(x) ? 40 : 200;
+    for (int plane = 1; plane < 3; ++plane)
+        std::fill_n(picture->data[plane], picture->linesize[plane] * natural.height() / 2, 128);
+    const auto grey = [](double luma) { return (luma - 16) * 255 / 219; };
+
+    const struct {
+        const char* what;
+        QSize size;
+        QSize bounds;
+    } cases[] = {
+        {"a cell of the wall of 45, halved first", {146, 110}, {119, 110}},
+        {"a cell of the wall of 9, scaled only", {250, 188}, {213, 188}},
+        {"an even width", {146, 110}, {128, 110}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        const QImage frame = through(*picture, row.size, Qt::KeepAspectRatioByExpanding, row.bounds);
+        ASSERT_EQ(frame.size(), row.bounds);
+        // The middle of the picture, as wide as the cell shows of it at the scaled size.
+        const QSize scaled = FrameQueue::scaledSize(natural, row.size, Qt::KeepAspectRatioByExpanding);
+        const int part = natural.width() * frame.width() / scaled.width();
+        const double ratio = double(part) / frame.width();
+        // Whole samples, as the queue cuts it.
+        const int origin = (natural.width() - part) / 2;
+        for (int x = 0; x < frame.width(); ++x) {
+            // The share of the column's area that lies on dark bars, in steps of a hundredth of a sample.
+            int dark = 0;
+            const int steps = 100;
+            for (int step = 0; step < steps; ++step)
+                dark += isDark(origin + (x + (step + 0.5) / steps) * ratio) ? 1 : 0;
+            const double expected = grey(40) * dark / steps + grey(200) * (steps - dark) / steps;
+            // The scaler's filters blur an edge; a column one out of place is off by half a bar's contrast or more.
+            ASSERT_NEAR(qGray(frame.pixel(x, frame.height() / 2)), expected, 48) << "column " << x;
+        }
     }
 }
 

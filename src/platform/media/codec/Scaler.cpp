@@ -1,6 +1,7 @@
 #include "platform/media/codec/Scaler.h"
 
 #include "platform/media/codec/Av.h"
+#include "platform/media/codec/HalvedPixels.h"
 
 extern "C" {
 #include <libswscale/swscale.h>
@@ -11,6 +12,8 @@ extern "C" {
 #endif
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace parlobox::media {
 
@@ -48,30 +51,47 @@ bool isHalfChroma(int format) {
     return format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P || format == AV_PIX_FMT_YUVA420P;
 }
 
-/// Each sample of `to` is the rounded mean of a square of four of `from`; `width` and `height` are those of `to`.
-void halve(const uint8_t* from, int fromLine, uint8_t* to, int toLine, int width, int height) {
-    for (int y = 0; y < height; ++y) {
+/// The size of the colour planes of a picture of `size`, which have half its samples each way.
+QSize colourSize(QSize size) {
+    return {(size.width() + 1) / 2, (size.height() + 1) / 2};
+}
+
+/// The size that Scaler::reduce() halves a picture of `from` to for `size`.
+QSize halvedSize(QSize from, QSize size) {
+    while (from.width() >= std::max(2 * size.width(), 4) && from.height() >= std::max(2 * size.height(), 4))
+        from = colourSize(from);
+    return from;
+}
+
+/// Each sample of `to` is the rounded mean of a square of four of `from`, of `size`. Where `size` is odd, the last
+/// column or row of `to` averages the samples that there are, so that the picture keeps its every sample, and its
+/// scale.
+void halve(const uint8_t* from, int fromLine, QSize size, uint8_t* to, int toLine) {
+    const int pairs = size.width() / 2;
+    for (int y = 0; y < (size.height() + 1) / 2; ++y) {
         const uint8_t* upper = from + ptrdiff_t(2 * y) * fromLine;
-        const uint8_t* lower = upper + fromLine;
+        const uint8_t* lower = 2 * y + 1 < size.height() ? upper + fromLine : upper;
         uint8_t* out = to + ptrdiff_t(y) * toLine;
         int x = 0;
 #ifdef __SSE2__
         const __m128i low = _mm_set1_epi16(0x00FF);
         const __m128i two = _mm_set1_epi16(2);
         // Sums of neighbours along a row, for 16 samples of `to` from 32 of `row`.
-        const auto pairs = [&](const uint8_t* row, int offset) {
+        const auto sums = [&](const uint8_t* row, int offset) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * x + offset));
             return _mm_add_epi16(_mm_and_si128(bytes, low), _mm_srli_epi16(bytes, 8));
         };
-        for (; x + 16 <= width; x += 16) {
-            const __m128i first = _mm_add_epi16(_mm_add_epi16(pairs(upper, 0), pairs(lower, 0)), two);
-            const __m128i second = _mm_add_epi16(_mm_add_epi16(pairs(upper, 16), pairs(lower, 16)), two);
+        for (; x + 16 <= pairs; x += 16) {
+            const __m128i first = _mm_add_epi16(_mm_add_epi16(sums(upper, 0), sums(lower, 0)), two);
+            const __m128i second = _mm_add_epi16(_mm_add_epi16(sums(upper, 16), sums(lower, 16)), two);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
                              _mm_packus_epi16(_mm_srli_epi16(first, 2), _mm_srli_epi16(second, 2)));
         }
 #endif
-        for (; x < width; ++x)
+        for (; x < pairs; ++x)
             out[x] = uint8_t((upper[2 * x] + upper[2 * x + 1] + lower[2 * x] + lower[2 * x + 1] + 2) >> 2);
+        if (size.width() % 2)
+            out[pairs] = uint8_t((upper[2 * pairs] + lower[2 * pairs] + 1) >> 1);
     }
 }
 
@@ -79,8 +99,6 @@ void halve(const uint8_t* from, int fromLine, uint8_t* to, int toLine, int width
 /// scaling it needs, at a fraction of the cost. A few hundredths more or less at the edges of a picture that is cut
 /// anyway are not missed.
 QRect snapToHalvings(QRect part, QSize size, QSize picture) {
-    if (size.width() % 2 || size.height() % 2)
-        return part;
     const auto near = [](int length, int exact) { return length * 100 >= exact * 96 && length * 100 <= exact * 104; };
     for (int factor = 2; factor <= 8; factor *= 2) {
         const QSize exact = size * factor;
@@ -109,7 +127,25 @@ QImage Scaler::toImage(const AVFrame& picture, QSize size, QRect part) {
     part = part.isEmpty() ? all : part & all;
     if (part.isEmpty() || size.isEmpty())
         return {};
+    const auto release = [](void* frame) { AvDelete()(static_cast<AVFrame*>(frame)); };
+    // A picture shown at half its size or less, as on a wall, is averaged straight into the pixels, each with a
+    // colour of its own: the scaler would either halve the colours with the rest or take far longer.
+    if (const QRect snapped = part == all ? part : snapToHalvings(part, size, from.size);
+        isHalfChroma(from.format) && snapped.width() >= 2 * size.width() && snapped.height() >= 2 * size.height()) {
+        auto shrunk = pooledPicture(m_pool, m_poolSize, size);
+        if (!shrunk || !cut(from, snapped))
+            return {};
+        shrinkToPixels(from, *shrunk);
+        AVFrame* pixels = shrunk.release();
+        return {pixels->data[0],      size.width(), size.height(), pixels->linesize[0],
+                QImage::Format_RGB32, release,      pixels};
+    }
+
+    // An odd width of packed colours sends the scaler down a path four times as slow, so it makes one column more,
+    // which is not shown. Where the picture is cut, the part grows by as much, so that the scale stays true.
     const QSize even(size.width() + size.width() % 2, size.height());
+    if (even != size && part != all && isHalfChroma(from.format))
+        part.setRight(std::min(all.right(), part.right() + qRound(double(part.width()) / size.width())));
     // What cannot be cut before scaling is scaled whole, and cut after.
     const bool cutFirst = part == all || cut(from, snapToHalvings(part, even, from.size));
     const QSize whole = cutFirst ? size
@@ -118,13 +154,11 @@ QImage Scaler::toImage(const AVFrame& picture, QSize size, QRect part) {
                                        .expandedTo(size);
     const QPoint corner =
         cutFirst ? QPoint() : QPoint((whole.width() - size.width()) / 2, (whole.height() - size.height()) / 2);
-    // An odd width of packed colours sends the scaler down a path four times as slow; the one column more is not shown.
     const QSize made(whole.width() + whole.width() % 2, whole.height());
     auto scaled = pooledPicture(m_pool, m_poolSize, made);
     if (!scaled || !scale(reduce(from, made), *scaled))
         return {};
     AVFrame* pixels = scaled.release();
-    const auto release = [](void* frame) { AvDelete()(static_cast<AVFrame*>(frame)); };
     uchar* first = pixels->data[0] + ptrdiff_t(corner.y()) * pixels->linesize[0] + 4 * corner.x();
     return {first, size.width(), size.height(), pixels->linesize[0], QImage::Format_RGB32, release, pixels};
 }
@@ -177,18 +211,18 @@ Scaler::Planes Scaler::reduce(const Planes& from, QSize size) {
     for (int round = 0; reduced.size.width() >= std::max(2 * size.width(), 4) &&
                         reduced.size.height() >= std::max(2 * size.height(), 4);
          ++round) {
-        // Whole squares of the colour planes too, at the cost of a column or a row at the edge.
-        const QSize half(reduced.size.width() / 4 * 2, reduced.size.height() / 4 * 2);
-        const int lines[3] = {FFALIGN(half.width(), 32), FFALIGN(half.width() / 2, 32), FFALIGN(half.width() / 2, 32)};
+        const QSize half = colourSize(reduced.size);
+        const QSize sizes[3] = {half, colourSize(half), colourSize(half)};
+        const QSize fromSizes[3] = {reduced.size, colourSize(reduced.size), colourSize(reduced.size)};
+        const int lines[3] = {FFALIGN(half.width(), 32), FFALIGN(sizes[1].width(), 32), FFALIGN(sizes[2].width(), 32)};
         const ptrdiff_t offsets[3] = {0, ptrdiff_t(lines[0]) * half.height(),
-                                      ptrdiff_t(lines[0]) * half.height() + ptrdiff_t(lines[1]) * half.height() / 2};
+                                      ptrdiff_t(lines[0]) * half.height() + ptrdiff_t(lines[1]) * sizes[1].height()};
         // The scaler may read a vector past the last sample.
         std::vector<uint8_t>& memory = m_reduced[round % 2];
-        memory.resize(std::max(memory.size(), size_t(offsets[2] + ptrdiff_t(lines[2]) * half.height() / 2 + 64)));
+        memory.resize(std::max(memory.size(), size_t(offsets[2] + ptrdiff_t(lines[2]) * sizes[2].height() + 64)));
         for (int plane = 0; plane < 3; ++plane) {
-            const int shift = plane == 0 ? 0 : 1;
-            halve(reduced.data[plane], reduced.linesize[plane], memory.data() + offsets[plane], lines[plane],
-                  half.width() >> shift, half.height() >> shift);
+            halve(reduced.data[plane], reduced.linesize[plane], fromSizes[plane], memory.data() + offsets[plane],
+                  lines[plane]);
             reduced.data[plane] = memory.data() + offsets[plane];
             reduced.linesize[plane] = lines[plane];
         }
@@ -197,6 +231,146 @@ Scaler::Planes Scaler::reduce(const Planes& from, QSize size) {
         reduced.size = half;
     }
     return reduced;
+}
+
+Scaler::AreaTaps::AreaTaps(int from, int to, double extent) : from(from), to(to), extent(extent) {
+    const double ratio = extent / to;
+    // At least four, which the vectors take at once.
+    span = std::max(int(std::ceil(ratio)) + 1, 4);
+    first.resize(size_t(to));
+    weights.assign(size_t(to) * span, 0);
+    for (int index = 0; index < to; ++index) {
+        const double start = index * ratio;
+        const double end = std::min(extent, (index + 1) * ratio);
+        // Rounded where the edges fall, so that the weights always add up to the whole.
+        const auto at = [&](double edge) { return int(std::lround((edge - start) / ratio * WHOLE)); };
+        first[index] = int(start);
+        for (int sample = first[index], taken = 0; sample < end && taken < span; ++sample, ++taken)
+            weights[size_t(index) * span + taken] =
+                int16_t(at(std::min(double(sample + 1), end)) - at(std::max(double(sample), start)));
+    }
+}
+
+void Scaler::shrinkToPixels(const Planes& from, AVFrame& to) {
+    const QSize size(to.width, to.height);
+    YuvPlanes planes;
+    planes.fullRange = from.format == AV_PIX_FMT_YUVJ420P;
+    const auto take = [&](const Planes& reduced) {
+        std::copy_n(reduced.data, 3, planes.data);
+        std::copy_n(reduced.linesize, 3, planes.linesize);
+    };
+    // Halvings that end at twice the size leave one more, which the conversion does on the way.
+    if (halvedSize(from.size, 2 * size) == 2 * size) {
+        take(reduce(from, 2 * size));
+        halveToRgb32(planes, to.data[0], to.linesize[0], size.width(), size.height());
+        return;
+    }
+    // Otherwise the rest, less than two halvings, is averaged over the area of each pixel, plane by plane.
+    const Planes reduced = reduce(from, 2 * size);
+    take(reduced);
+    const QSize fromSizes[3] = {reduced.size, colourSize(reduced.size), colourSize(reduced.size)};
+    const int line = FFALIGN(size.width(), 32);
+    m_shrunk.resize(size_t(3) * line * size.height() + 16);
+    for (int plane = 0; plane < 3; ++plane) {
+        uint8_t* out = m_shrunk.data() + ptrdiff_t(plane) * line * size.height();
+        // Where the picture is of an odd size, the last colour sample covers only half a pixel's width of it.
+        const QSizeF extent = QSizeF(reduced.size) / (plane == 0 ? 1 : 2);
+        if (m_across[plane].from != fromSizes[plane].width() || m_across[plane].to != size.width() ||
+            m_across[plane].extent != extent.width())
+            m_across[plane] = AreaTaps(fromSizes[plane].width(), size.width(), extent.width());
+        if (m_down[plane].from != fromSizes[plane].height() || m_down[plane].to != size.height() ||
+            m_down[plane].extent != extent.height())
+            m_down[plane] = AreaTaps(fromSizes[plane].height(), size.height(), extent.height());
+        averageAreas(planes.data[plane], planes.linesize[plane], m_across[plane], m_down[plane], out, line);
+        planes.data[plane] = out;
+        planes.linesize[plane] = line;
+    }
+    toRgb32(planes, to.data[0], to.linesize[0], size.width(), size.height());
+}
+
+void Scaler::averageAreas(const uint8_t* from, int fromLine, const AreaTaps& across, const AreaTaps& down, uint8_t* to,
+                          int toLine) {
+    // Down first, over whole rows, and then across, on as few rows as there are pixels. The row ends in zeros, so that
+    // every pixel may take `span` samples, the last ones weighing nothing, and a vector's worth past them.
+    const int width = across.from;
+    m_row.assign(size_t(width) + size_t(across.span) + 8, 0);
+    int16_t* const row = m_row.data();
+    for (int y = 0; y < down.to; ++y) {
+        const int16_t* weights = down.weights.data() + ptrdiff_t(y) * down.span;
+        const uint8_t* first = from + ptrdiff_t(down.first[y]) * fromLine;
+        // Only the samples that the pixel covers.
+        int count = std::min(down.span, down.from - down.first[y]);
+        while (count > 1 && weights[count - 1] == 0)
+            --count;
+        int x = 0;
+#ifdef __SSE2__
+        // Sixteen samples at a time, each row's weight spread over a vector once.
+        constexpr int MOST_ROWS = 8;
+        if (count <= MOST_ROWS) {
+            const __m128i zero = _mm_setzero_si128();
+            __m128i spread[MOST_ROWS];
+            for (int k = 0; k < count; ++k)
+                spread[k] = _mm_set1_epi16(weights[k]);
+            for (; x + 16 <= width; x += 16) {
+                __m128i low = zero;
+                __m128i high = zero;
+                for (int k = 0; k < count; ++k) {
+                    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + k * fromLine + x));
+                    low = _mm_add_epi16(low, _mm_mullo_epi16(_mm_unpacklo_epi8(bytes, zero), spread[k]));
+                    high = _mm_add_epi16(high, _mm_mullo_epi16(_mm_unpackhi_epi8(bytes, zero), spread[k]));
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), low);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x + 8), high);
+            }
+        }
+#endif
+        for (; x < width; ++x) {
+            int sum = 0;
+            for (int k = 0; k < count; ++k)
+                sum += weights[k] * first[k * fromLine + x];
+            row[x] = int16_t(sum);
+        }
+        averageAcross(row, across, to + ptrdiff_t(y) * toLine);
+    }
+}
+
+void Scaler::averageAcross(const int16_t* row, const AreaTaps& across, uint8_t* out) {
+    constexpr int ROUNDING = WHOLE * WHOLE / 2;
+    constexpr int SHIFT = 14;
+    static_assert(WHOLE * WHOLE == 1 << SHIFT, "the shift divides by both weights");
+    int index = 0;
+#ifdef __SSE2__
+    // Four pixels of four samples each, in two pairs of products a pixel.
+    if (across.span == 4) {
+        const auto samples = [&](int pixel) {
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + across.first[pixel]));
+        };
+        const __m128i rounding = _mm_set1_epi32(ROUNDING);
+        for (; index + 4 <= across.to; index += 4) {
+            const int16_t* taps = across.weights.data() + ptrdiff_t(index) * 4;
+            const __m128i first = _mm_madd_epi16(_mm_unpacklo_epi64(samples(index), samples(index + 1)),
+                                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps)));
+            const __m128i second = _mm_madd_epi16(_mm_unpacklo_epi64(samples(index + 2), samples(index + 3)),
+                                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps + 8)));
+            const __m128 one = _mm_castsi128_ps(first);
+            const __m128 other = _mm_castsi128_ps(second);
+            const __m128i sums = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(one, other, _MM_SHUFFLE(2, 0, 2, 0))),
+                                               _mm_castps_si128(_mm_shuffle_ps(one, other, _MM_SHUFFLE(3, 1, 3, 1))));
+            const __m128i values = _mm_srai_epi32(_mm_add_epi32(sums, rounding), SHIFT);
+            const __m128i words = _mm_packs_epi32(values, values);
+            const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+            std::memcpy(out + index, &bytes, 4);
+        }
+    }
+#endif
+    for (; index < across.to; ++index) {
+        const int16_t* taps = across.weights.data() + ptrdiff_t(index) * across.span;
+        const int16_t* samples = row + across.first[index];
+        int sum = ROUNDING;
+        for (int k = 0; k < across.span; ++k)
+            sum += taps[k] * samples[k];
+        out[index] = uint8_t(std::clamp(sum >> SHIFT, 0, 255));
+    }
 }
 
 bool Scaler::scale(const Planes& from, AVFrame& to) {

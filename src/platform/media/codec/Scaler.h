@@ -40,6 +40,32 @@ private:
     /// Narrows `planes` to `part`; false for a format that cannot be narrowed so.
     static bool cut(Planes& planes, QRect part);
     bool scale(const Planes& from, AVFrame& to);
+    /// How each sample of a line of `to` averages the samples of a line of `from` that its area covers, where `to`
+    /// spans the first `extent` samples of `from`.
+    struct AreaTaps {
+        AreaTaps() = default;
+        AreaTaps(int from, int to, double extent);
+
+        int from = 0;
+        int to = 0;
+        double extent = 0;
+        /// Weights, in parts of WHOLE, for each sample of `to`: `span` of them from `first` on, the last ones 0 where
+        /// fewer samples are covered.
+        int span = 0;
+        std::vector<int> first;
+        std::vector<int16_t> weights;
+    };
+    /// Small enough that a sample times its weight fits 16 bits with a sign, and twice such products 32 bits.
+    static constexpr int WHOLE = 128;
+
+    /// Shrinks `from`, of colour planes of half its size and at least twice the size of `to`, into the pixels of `to`,
+    /// by halving and averaging areas, each pixel with a colour of its own.
+    void shrinkToPixels(const Planes& from, AVFrame& to);
+    /// Averages the areas of one plane of `across.from` × `down.from` samples into `to`, of `across.to` × `down.to`.
+    void averageAreas(const uint8_t* from, int fromLine, const AreaTaps& across, const AreaTaps& down, uint8_t* to,
+                      int toLine);
+    /// One row of that, across, from sums weighted down.
+    static void averageAcross(const int16_t* row, const AreaTaps& across, uint8_t* out);
     /// Averages each square of four pixels of `from` into one, for as long as that still leaves twice `size`.
     Planes reduce(const Planes& from, QSize size);
 
@@ -50,6 +76,11 @@ private:
     QSize m_poolSize;
     /// Two, since a picture may be halved more than once.
     std::vector<uint8_t> m_reduced[2];
+    /// The planes averaged to the pixels' size, and what averaging them needs; kept between pictures.
+    std::vector<uint8_t> m_shrunk;
+    std::vector<int16_t> m_row;
+    AreaTaps m_across[3];
+    AreaTaps m_down[3];
 };
 
 } // namespace parlobox::media

@@ -1,6 +1,5 @@
 #include "platform/media/threads/WorkerPool.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace parlobox::media {
@@ -15,7 +14,9 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::schedule(Task& task, Instant due) {
-    static const unsigned THREADS = std::clamp(std::thread::hardware_concurrency() / 2, 2U, 4U);
+    // Two take a wall of 45 streams with room to spare. More only hand the same work about between cores: on that
+    // wall, four cost a twentieth more of the client's CPU, in waking each other and in what each core must fetch.
+    constexpr unsigned THREADS = 2;
 
     std::unique_lock lock(m_mutex);
     while (m_threads.size() < THREADS) {

@@ -1,0 +1,126 @@
+#include "platform/media/codec/HalvedPixels.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cstddef>
+
+namespace parlobox::media {
+
+namespace {
+
+/// Fixed-point factors for (a × factor) >> 16, where a is a sample's distance from its zero shifted left by 5 for the
+/// brightness (a sum of four) and by 7 for the colours, so that every result is in 32nds and fits 16 bits.
+struct Factors {
+    int16_t brightness;
+    int16_t offset; // the zero of the brightness, for a sum of four samples
+    int16_t redV;
+    int16_t greenU;
+    int16_t greenV;
+    int16_t blueU; // beyond the 2 × U that is added exactly, since 2.017 × 16384 does not fit 16 bits
+};
+
+constexpr Factors STUDIO{19077, 64, 26149, 6419, 13320, 282};
+constexpr Factors FULL{16384, 0, 22970, 5638, 11700, -3736};
+
+int highHalf(int a, int factor) {
+    // An arithmetic shift, as the vector's high half of a signed product.
+    return (a * factor) >> 16;
+}
+
+uint8_t toByte(int value32nds) {
+    return uint8_t(std::clamp((value32nds + 16) >> 5, 0, 255));
+}
+
+/// One pixel; the vectors below compute the same, bit for bit.
+uint32_t pixel(const Factors& f, int sum, int u, int v) {
+    const int y = highHalf((sum - f.offset) << 5, f.brightness);
+    u -= 128;
+    v -= 128;
+    const int red = y + highHalf(v << 7, f.redV);
+    const int green = y - highHalf(u << 7, f.greenU) - highHalf(v << 7, f.greenV);
+    const int blue = y + (u << 6) + highHalf(u << 7, f.blueU);
+    return 0xFF000000u | uint32_t(toByte(red)) << 16 | uint32_t(toByte(green)) << 8 | toByte(blue);
+}
+
+/// Each pixel has colour samples of its own. With `Halves`, its brightness is the sum of a square of four samples;
+/// without, four times its one sample.
+template <bool Halves>
+void convert(const YuvPlanes& from, uint8_t* to, int toLine, int width, int height) {
+    const Factors& f = from.fullRange ? FULL : STUDIO;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* upper = from.data[0] + ptrdiff_t(Halves ? 2 * y : y) * from.linesize[0];
+        const uint8_t* lower = upper + from.linesize[0];
+        const uint8_t* us = from.data[1] + ptrdiff_t(y) * from.linesize[1];
+        const uint8_t* vs = from.data[2] + ptrdiff_t(y) * from.linesize[2];
+        uint8_t* out = to + ptrdiff_t(y) * toLine;
+        int x = 0;
+#ifdef __SSE2__
+        const __m128i low = _mm_set1_epi16(0x00FF);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i centre = _mm_set1_epi16(128);
+        const __m128i offset = _mm_set1_epi16(f.offset);
+        const __m128i half = _mm_set1_epi16(16);
+        const __m128i opaque = _mm_set1_epi8(char(0xFF));
+        const __m128i brightness = _mm_set1_epi16(f.brightness);
+        const __m128i redV = _mm_set1_epi16(f.redV);
+        const __m128i greenU = _mm_set1_epi16(f.greenU);
+        const __m128i greenV = _mm_set1_epi16(f.greenV);
+        const __m128i blueU = _mm_set1_epi16(f.blueU);
+        const auto pairs = [&](const uint8_t* row) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * x));
+            return _mm_add_epi16(_mm_and_si128(bytes, low), _mm_srli_epi16(bytes, 8));
+        };
+        const auto sums = [&] {
+            if constexpr (Halves)
+                return _mm_add_epi16(pairs(upper), pairs(lower));
+            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + x));
+            return _mm_slli_epi16(_mm_unpacklo_epi8(bytes, zero), 2);
+        };
+        const auto colour = [&](const uint8_t* row) {
+            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x));
+            return _mm_sub_epi16(_mm_unpacklo_epi8(bytes, zero), centre);
+        };
+        const auto toBytes = [&](__m128i value) {
+            return _mm_packus_epi16(_mm_srai_epi16(_mm_add_epi16(value, half), 5), zero);
+        };
+        // Eight pixels at a time, from 16 brightness samples of each row and eight of each colour.
+        for (; x + 8 <= width; x += 8) {
+            const __m128i sum = sums();
+            const __m128i luma = _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(sum, offset), 5), brightness);
+            const __m128i u = colour(us);
+            const __m128i v = colour(vs);
+            const __m128i u7 = _mm_slli_epi16(u, 7);
+            const __m128i v7 = _mm_slli_epi16(v, 7);
+            const __m128i red = _mm_add_epi16(luma, _mm_mulhi_epi16(v7, redV));
+            const __m128i green =
+                _mm_sub_epi16(_mm_sub_epi16(luma, _mm_mulhi_epi16(u7, greenU)), _mm_mulhi_epi16(v7, greenV));
+            const __m128i blue = _mm_add_epi16(_mm_add_epi16(luma, _mm_slli_epi16(u, 6)), _mm_mulhi_epi16(u7, blueU));
+            // Memory order of RGB32 on this byte order: blue, green, red, opaque.
+            const __m128i blueGreen = _mm_unpacklo_epi8(toBytes(blue), toBytes(green));
+            const __m128i redOpaque = _mm_unpacklo_epi8(toBytes(red), opaque);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_unpacklo_epi16(blueGreen, redOpaque));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x + 16), _mm_unpackhi_epi16(blueGreen, redOpaque));
+        }
+#endif
+        for (; x < width; ++x) {
+            const int sum = Halves ? upper[2 * x] + upper[2 * x + 1] + lower[2 * x] + lower[2 * x + 1] : 4 * upper[x];
+            const uint32_t value = pixel(f, sum, us[x], vs[x]);
+            std::copy_n(reinterpret_cast<const uint8_t*>(&value), 4, out + 4 * x);
+        }
+    }
+}
+
+} // namespace
+
+void halveToRgb32(const YuvPlanes& from, uint8_t* to, int toLine, int width, int height) {
+    convert<true>(from, to, toLine, width, height);
+}
+
+void toRgb32(const YuvPlanes& from, uint8_t* to, int toLine, int width, int height) {
+    convert<false>(from, to, toLine, width, height);
+}
+
+} // namespace parlobox::media
