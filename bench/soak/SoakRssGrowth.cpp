@@ -10,8 +10,9 @@ namespace parlobox::bench {
 
 namespace {
 
-/// Where the host's "Leave" button lies in a window of the lesson's size, in English.
-constexpr QPoint LEAVE_BUTTON(1218, 26);
+/// Where the host's "Leave" button lies in a window of the lesson's size, in English: in the middle of the top bar,
+/// which is the model's top height high.
+constexpr QPoint LEAVE_BUTTON(1218, 52);
 constexpr QPoint WINDOW_MIDDLE(Lesson::WINDOW.width() / 2, Lesson::WINDOW.height() / 2);
 constexpr char BOARD[] = "soWhiteBoard_0";
 constexpr char BOARD_FILE[] = "shareFileData_0";
