@@ -203,13 +203,12 @@ struct NoPictures : PictureSink {
     void take(const RawPicture&, Instant) override {}
 };
 
-TEST(Playback, SoundThatStartsAgainAfterAGapStartsAtItsTurnWithinTheBlock) {
-    // A tone in packets as a microphone sends them, of 46.4 ms each, on time but for a gap in the middle. The mixer's
-    // blocks begin 7 ms after the packets' turns would.
+/// A tone in packets as a microphone sends them, of 46.4 ms each.
+std::vector<MediaPacket> tonePackets(size_t count) {
     SoundEncoder encoder({});
     std::vector<qint16> frame(encoder.frameSize());
     std::vector<MediaPacket> packets;
-    for (size_t sample = 0; packets.size() < 40;) {
+    for (size_t sample = 0; packets.size() < count;) {
         for (qint16& value : frame)
             value =
                 static_cast<qint16>(8000 * std::sin(2 * std::numbers::pi * 440 * double(sample++) / encoder.rate()));
@@ -217,6 +216,12 @@ TEST(Playback, SoundThatStartsAgainAfterAGapStartsAtItsTurnWithinTheBlock) {
         if (QByteArray body = encoder.encode(frame); !body.isEmpty())
             packets.push_back({MediaPacket::Type::Audio, quint32((timestamp - 464ms / 10).count()), body});
     }
+    return packets;
+}
+
+TEST(Playback, SoundThatStartsAgainAfterAGapStartsAtItsTurnWithinTheBlock) {
+    // A tone, on time but for a gap in the middle. The mixer's blocks begin 7 ms after the packets' turns would.
+    const std::vector<MediaPacket> packets = tonePackets(40);
     const auto isLost = [](size_t index) { return index >= 20 && index < 25; };
     const MediaPacket& resumed = packets[25];
     const Instant resumedDue = START + Milliseconds(resumed.timestamp) + PlayoutClock::MARGIN;
@@ -249,6 +254,36 @@ TEST(Playback, SoundThatStartsAgainAfterAGapStartsAtItsTurnWithinTheBlock) {
     playback.queue().add(picture(1700ms, true), START + 1700ms);
     const Instant heard = resumedDue + (1700ms - Milliseconds(resumed.timestamp));
     EXPECT_LT(std::chrono::abs(*playback.queue().nextPictureDue() + PlayoutQueue::MAX_PICTURE_LEAD - heard), 1ms);
+}
+
+TEST(Playback, SoundPassedOverIsAGapThoughNoSilenceStandsForIt) {
+    // The tone comes on time but for a lost packet. The next one is there by then, with a buffer time, and the sound
+    // plays on with it, a little early.
+    const std::vector<MediaPacket> packets = tonePackets(40);
+    const Instant settled = START + 300ms;
+    for (const auto& [lost, gaps] : {std::pair{std::optional<size_t>{}, 0}, {20, 1}}) {
+        SCOPED_TRACE(lost.has_value());
+        Playback playback(std::make_shared<NoPictures>());
+        playback.queue().setBufferTime(100ms);
+        SoundSource& source = playback;
+        std::vector<float> block(samplesIn(Mixer::BLOCK));
+        size_t next = 0;
+        std::optional<qint64> gapsSettled;
+        for (Instant time = START + 7ms; time + Mixer::BLOCK < START + Milliseconds(packets.back().timestamp);
+             time += Mixer::BLOCK) {
+            for (; next < packets.size() && START + Milliseconds(packets[next].timestamp) <= time; ++next) {
+                if (next != lost)
+                    playback.queue().add(packets[next], START + Milliseconds(packets[next].timestamp));
+            }
+            if (time >= settled && !gapsSettled)
+                gapsSettled = playback.soundCounts().gaps;
+            std::ranges::fill(block, 0.0F);
+            source.mixInto(block, time);
+            EXPECT_TRUE(time < settled || std::ranges::any_of(block, [](float sample) { return sample != 0; }));
+        }
+        ASSERT_TRUE(gapsSettled);
+        EXPECT_EQ(playback.soundCounts().gaps - *gapsSettled, gaps);
+    }
 }
 
 } // namespace

@@ -51,6 +51,7 @@ bool Playback::mixInto(std::span<float> block, Instant time) {
         return false;
     const float volume = m_volume;
     bool startsWithin = false;
+    bool passesOver = false;
     while (m_decoded.size() < block.size()) {
         Instant heard = time + durationOf(m_decoded.size());
         // Sound that starts again starts at its turn, not at the next block: it would stay behind by as much.
@@ -63,6 +64,11 @@ bool Playback::mixInto(std::span<float> block, Instant time) {
         const auto entry = m_queue.takeSound(heard, m_isSounding);
         if (!entry)
             break;
+        // Sound heard sooner for its time stamp than the sound before it was passed over, lost or skipped to catch
+        // up: a listener hears that as a gap, though no silence stands for it.
+        const Instant zero = heard - Milliseconds(entry->packet.timestamp);
+        passesOver = passesOver || (m_isSounding && m_takenZero && *m_takenZero - zero > HEARD_JUMP);
+        m_takenZero = zero;
         if (stats::isOn())
             noteHeard(entry->packet, heard);
         if (volume > 0)
@@ -81,7 +87,7 @@ bool Playback::mixInto(std::span<float> block, Instant time) {
     if (wasSounding || m_isSounding) {
         ++m_soundBlocks;
         // The silence before sound that starts within the block is a gap as well.
-        m_soundGaps += m_isSounding && (!startsWithin || !wasSounding) ? 0 : 1;
+        m_soundGaps += m_isSounding && !passesOver && (!startsWithin || !wasSounding) ? 0 : 1;
     }
     return true;
 }

@@ -24,8 +24,8 @@ public:
     /// Frames that were decoded in vain.
     qint64 framesDropped() const { return m_framesDropped; }
 
-    /// Mixer blocks since the first sound, and those of them that the sound did not fill: what a listener hears as
-    /// gaps.
+    /// Mixer blocks since the first sound, and those of them that the sound did not fill or in which it passed over
+    /// some of its packets: what a listener hears as gaps.
     struct SoundCounts {
         qint64 blocks = 0;
         qint64 gaps = 0;
@@ -50,6 +50,8 @@ private:
     SoundDecoder m_soundDecoder;
     Samples m_decoded;
     bool m_isSounding = false;
+    /// Of the packet last taken: when it was heard, less its time stamp.
+    std::optional<Instant> m_takenZero;
     std::atomic<qint64> m_soundBlocks = 0;
     std::atomic<qint64> m_soundGaps = 0;
 
