@@ -4,6 +4,7 @@
 #include "platform/rtmfp/ServiceLink.h"
 #include "platform/rtmp/Messages.h"
 #include "platform/rtmp/StatusCodes.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/rtmfp/FieldCaptures.h"
 
 #include <QNetworkDatagram>
@@ -536,31 +537,14 @@ private:
     rtmp::TransportPtr m_link;
 };
 
-/// Keeps what the log says while it lives.
-struct LogCapture {
-    LogCapture()
-        : m_previous(qInstallMessageHandler(
-              [](QtMsgType, const QMessageLogContext&, const QString& line) { lines += line + "\n"; })) {
-        lines.clear();
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    static inline QString lines;
-
-private:
-    QtMessageHandler m_previous;
-};
-
 class FlashEraService : public testing::TestWithParam<std::vector<quint64>> {
 protected:
     ManualClock clock;
 };
 
 TEST_P(FlashEraService, OnlyTheGroupTwoIdentityConnectsToAServiceThatAnswersInGroupTwo) {
-    const LogCapture capture;
-    const QString& log = LogCapture::lines;
+    const LogLines capture;
+    const QString& log = LogLines::text();
 
     MonaServerStandIn service(clock);
     ServiceLink link(clock, QUrl(QString("rtmfp://127.0.0.1:%1/live").arg(service.port())),
@@ -598,8 +582,8 @@ TEST_P(FlashEraService, OnlyTheGroupTwoIdentityConnectsToAServiceThatAnswersInGr
 
 // The user reads the line that ends the failed connect, so that one carries the advice.
 TEST(FlashEraServiceLog, TheFailedConnectsLineNamesTheBuildSettingToTry) {
-    const LogCapture capture;
-    const QString& log = LogCapture::lines;
+    const LogLines capture;
+    const QString& log = LogLines::text();
 
     ManualClock clock;
     MonaServerStandIn service(clock);
