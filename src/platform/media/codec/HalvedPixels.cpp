@@ -86,8 +86,11 @@ void convert(const YuvPlanes& from, uint8_t* to, int toLine, int width, int heig
         const auto toBytes = [&](__m128i value) {
             return _mm_packus_epi16(_mm_srai_epi16(_mm_add_epi16(value, half), 5), zero);
         };
-        // Eight pixels at a time, from 16 brightness samples of each row and eight of each colour.
-        for (; x + 8 <= width; x += 8) {
+        // Eight pixels at a time, from 16 brightness samples of each row and eight of each colour. The last round
+        // overlaps the one before, since the few pixels left would cost about as much, one by one, as the row's
+        // vectors.
+        for (; width >= 8 && x < width; x += 8) {
+            x = std::min(x, width - 8);
             const __m128i sum = sums();
             const __m128i luma = _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(sum, offset), 5), brightness);
             const __m128i u = colour(us);

@@ -311,7 +311,9 @@ void Scaler::averageAreas(const uint8_t* from, int fromLine, const AreaTaps& acr
             __m128i spread[MOST_ROWS];
             for (int k = 0; k < count; ++k)
                 spread[k] = _mm_set1_epi16(weights[k]);
-            for (; x + 16 <= width; x += 16) {
+            // The last round overlaps the one before, rather than leaving samples to take one at a time.
+            for (; width >= 16 && x < width; x += 16) {
+                x = std::min(x, width - 16);
                 __m128i low = zero;
                 __m128i high = zero;
                 for (int k = 0; k < count; ++k) {
@@ -338,36 +340,46 @@ void Scaler::averageAcross(const int16_t* row, const AreaTaps& across, uint8_t* 
     constexpr int ROUNDING = WHOLE * WHOLE / 2;
     constexpr int SHIFT = 14;
     static_assert(WHOLE * WHOLE == 1 << SHIFT, "the shift divides by both weights");
-    int index = 0;
+    // Local copies, since the stores to `out` could otherwise alias them and reload them for every pixel.
+    const int count = across.to;
+    const int span = across.span;
+    const int* const first = across.first.data();
+    const int16_t* const weights = across.weights.data();
 #ifdef __SSE2__
-    // Four pixels of four samples each, in two pairs of products a pixel.
-    if (across.span == 4) {
-        const auto samples = [&](int pixel) {
-            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + across.first[pixel]));
-        };
+    // Four samples a pixel, two pixels a product; eight pixels a round. The last round overlaps the one before rather
+    // than falling back to single pixels, which cost as much as all the rest.
+    if (span == 4 && count >= 8) {
         const __m128i rounding = _mm_set1_epi32(ROUNDING);
-        for (; index + 4 <= across.to; index += 4) {
-            const int16_t* taps = across.weights.data() + ptrdiff_t(index) * 4;
-            const __m128i first = _mm_madd_epi16(_mm_unpacklo_epi64(samples(index), samples(index + 1)),
-                                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps)));
-            const __m128i second = _mm_madd_epi16(_mm_unpacklo_epi64(samples(index + 2), samples(index + 3)),
-                                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps + 8)));
-            const __m128 one = _mm_castsi128_ps(first);
-            const __m128 other = _mm_castsi128_ps(second);
-            const __m128i sums = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(one, other, _MM_SHUFFLE(2, 0, 2, 0))),
-                                               _mm_castps_si128(_mm_shuffle_ps(one, other, _MM_SHUFFLE(3, 1, 3, 1))));
-            const __m128i values = _mm_srai_epi32(_mm_add_epi32(sums, rounding), SHIFT);
-            const __m128i words = _mm_packs_epi32(values, values);
-            const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
-            std::memcpy(out + index, &bytes, 4);
+        const auto samples = [&](int pixel) {
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + first[pixel]));
+        };
+        // The sums of pixels `index` to `index` + 3.
+        const auto four = [&](int index) {
+            const int16_t* taps = weights + ptrdiff_t(index) * 4;
+            const __m128i one = _mm_madd_epi16(_mm_unpacklo_epi64(samples(index), samples(index + 1)),
+                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps)));
+            const __m128i other = _mm_madd_epi16(_mm_unpacklo_epi64(samples(index + 2), samples(index + 3)),
+                                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps + 8)));
+            const __m128 a = _mm_castsi128_ps(one);
+            const __m128 b = _mm_castsi128_ps(other);
+            const __m128i sums = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))),
+                                               _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))));
+            return _mm_srai_epi32(_mm_add_epi32(sums, rounding), SHIFT);
+        };
+        for (int index = 0;; index += 8) {
+            index = std::min(index, count - 8);
+            const __m128i words = _mm_packs_epi32(four(index), four(index + 4));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + index), _mm_packus_epi16(words, words));
+            if (index + 8 == count)
+                return;
         }
     }
 #endif
-    for (; index < across.to; ++index) {
-        const int16_t* taps = across.weights.data() + ptrdiff_t(index) * across.span;
-        const int16_t* samples = row + across.first[index];
+    for (int index = 0; index < count; ++index) {
+        const int16_t* taps = weights + ptrdiff_t(index) * span;
+        const int16_t* samples = row + first[index];
         int sum = ROUNDING;
-        for (int k = 0; k < across.span; ++k)
+        for (int k = 0; k < span; ++k)
             sum += taps[k] * samples[k];
         out[index] = uint8_t(std::clamp(sum >> SHIFT, 0, 255));
     }
