@@ -37,48 +37,61 @@ TEST(HalvedPixels, EachPixelTakesItsBrightnessAndTheColourThatCoversIt) {
         int padding; // samples beyond each row, so that a row's start is not where the last one ended
         bool fullRange;
         bool halves;
-    } cases[] = {{1, 1, 0, false, true},   {7, 3, 5, false, true},  {8, 2, 0, true, true},    {17, 5, 3, true, true},
-                 {60, 4, 13, false, true}, {1, 1, 0, false, false}, {13, 3, 5, false, false}, {33, 4, 7, true, false}};
+    } cases[] = {{1, 1, 0, false, true},
+                 {7, 3, 5, false, true},
+                 {8, 2, 0, true, true},
+                 {17, 5, 3, true, true},
+                 {60, 4, 13, false, true},
+                 {1, 1, 0, false, false},
+                 {13, 3, 5, false, false},
+                 {33, 4, 7, true, false},
+                 // Enough for the widest vectors, and a few pixels more.
+                 {37, 2, 3, false, true},
+                 {70, 3, 1, true, false}};
     std::mt19937 random(7);
     for (const auto& row : cases) {
-        SCOPED_TRACE(testing::Message() << row.width << "x" << row.height << " padding " << row.padding
-                                        << (row.fullRange ? " full range" : " studio range")
-                                        << (row.halves ? " halved" : " at its size"));
-        const int factor = row.halves ? 2 : 1;
-        const int lines[3] = {factor * row.width + row.padding, row.width + row.padding, row.width + row.padding};
-        std::vector<uint8_t> planes[3] = {std::vector<uint8_t>(size_t(lines[0]) * factor * row.height),
-                                          std::vector<uint8_t>(size_t(lines[1]) * row.height),
-                                          std::vector<uint8_t>(size_t(lines[2]) * row.height)};
-        // Every value, the extremes that the range clips among them.
-        for (auto& plane : planes)
-            std::generate(plane.begin(), plane.end(), [&] { return uint8_t(random() % 256); });
-        YuvPlanes from;
-        for (int plane = 0; plane < 3; ++plane) {
-            from.data[plane] = planes[plane].data();
-            from.linesize[plane] = lines[plane];
-        }
-        from.fullRange = row.fullRange;
-        const int toLine = 4 * row.width + 12;
-        std::vector<uint8_t> to(size_t(toLine) * row.height, 0x5A);
-        (row.halves ? halveToRgb32 : toRgb32)(from, to.data(), toLine, row.width, row.height);
-
-        for (int y = 0; y < row.height; ++y) {
-            for (int x = 0; x < row.width; ++x) {
-                const uint8_t* upper = planes[0].data() + factor * y * lines[0] + factor * x;
-                const double luma =
-                    row.halves ? (upper[0] + upper[1] + upper[lines[0]] + upper[lines[0] + 1]) / 4.0 : upper[0];
-                const QRgb expected =
-                    reference(luma, planes[1][y * lines[1] + x], planes[2][y * lines[2] + x], row.fullRange);
-                QRgb made = 0;
-                std::copy_n(to.data() + y * toLine + 4 * x, 4, reinterpret_cast<uint8_t*>(&made));
-                ASSERT_EQ(qAlpha(made), 255) << x << "," << y;
-                ASSERT_LE(distance(made, expected), 1) << x << "," << y;
+        for (const bool wide : {true, false}) {
+            allowWideVectors(wide);
+            SCOPED_TRACE(testing::Message() << row.width << "x" << row.height << " padding " << row.padding
+                                            << (row.fullRange ? " full range" : " studio range")
+                                            << (row.halves ? " halved" : " at its size") << (wide ? " wide" : ""));
+            const int factor = row.halves ? 2 : 1;
+            const int lines[3] = {factor * row.width + row.padding, row.width + row.padding, row.width + row.padding};
+            std::vector<uint8_t> planes[3] = {std::vector<uint8_t>(size_t(lines[0]) * factor * row.height),
+                                              std::vector<uint8_t>(size_t(lines[1]) * row.height),
+                                              std::vector<uint8_t>(size_t(lines[2]) * row.height)};
+            // Every value, the extremes that the range clips among them.
+            for (auto& plane : planes)
+                std::generate(plane.begin(), plane.end(), [&] { return uint8_t(random() % 256); });
+            YuvPlanes from;
+            for (int plane = 0; plane < 3; ++plane) {
+                from.data[plane] = planes[plane].data();
+                from.linesize[plane] = lines[plane];
             }
-            // Nothing past the row's pixels is written.
-            ASSERT_TRUE(std::all_of(to.begin() + y * toLine + 4 * row.width, to.begin() + (y + 1) * toLine,
-                                    [](uint8_t byte) { return byte == 0x5A; }));
+            from.fullRange = row.fullRange;
+            const int toLine = 4 * row.width + 12;
+            std::vector<uint8_t> to(size_t(toLine) * row.height, 0x5A);
+            (row.halves ? halveToRgb32 : toRgb32)(from, to.data(), toLine, row.width, row.height);
+
+            for (int y = 0; y < row.height; ++y) {
+                for (int x = 0; x < row.width; ++x) {
+                    const uint8_t* upper = planes[0].data() + factor * y * lines[0] + factor * x;
+                    const double luma =
+                        row.halves ? (upper[0] + upper[1] + upper[lines[0]] + upper[lines[0] + 1]) / 4.0 : upper[0];
+                    const QRgb expected =
+                        reference(luma, planes[1][y * lines[1] + x], planes[2][y * lines[2] + x], row.fullRange);
+                    QRgb made = 0;
+                    std::copy_n(to.data() + y * toLine + 4 * x, 4, reinterpret_cast<uint8_t*>(&made));
+                    ASSERT_EQ(qAlpha(made), 255) << x << "," << y;
+                    ASSERT_LE(distance(made, expected), 1) << x << "," << y;
+                }
+                // Nothing past the row's pixels is written.
+                ASSERT_TRUE(std::all_of(to.begin() + y * toLine + 4 * row.width, to.begin() + (y + 1) * toLine,
+                                        [](uint8_t byte) { return byte == 0x5A; }));
+            }
         }
     }
+    allowWideVectors(true);
 }
 
 TEST(HalvedPixels, APictureShrunkToACellAveragesTheAreaOfEachPixelInEveryPlane) {
@@ -106,8 +119,13 @@ TEST(HalvedPixels, APictureShrunkToACellAveragesTheAreaOfEachPixelInEveryPlane) 
                             [&] { return uint8_t(plane == 0 ? 40 + random() % 180 : 96 + random() % 64); });
         }
         Scaler scaler;
+        allowWideVectors(false);
+        const QImage narrow = scaler.toImage(*picture, row.size, row.part);
+        allowWideVectors(true);
         const QImage image = scaler.toImage(*picture, row.size, row.part);
         ASSERT_EQ(image.size(), row.size);
+        // The same sums, however wide the vectors that take them.
+        ASSERT_EQ(narrow, image);
 
         const QRect part = row.part.isEmpty() ? QRect(QPoint(), row.natural) : row.part;
         // The mean of a plane over a pixel's area, for a plane of `shift` halvings.

@@ -3,8 +3,12 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#ifdef PARLOBOX_WIDE_VECTORS
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 
 namespace parlobox::media {
@@ -45,6 +49,82 @@ uint32_t pixel(const Factors& f, int sum, int u, int v) {
     return 0xFF000000u | uint32_t(toByte(red)) << 16 | uint32_t(toByte(green)) << 8 | toByte(blue);
 }
 
+#ifdef PARLOBOX_WIDE_VECTORS
+std::atomic<bool> wideVectorsAllowed = true;
+
+// The steps of convertWide(); lambdas there would not take its target.
+#define WIDE __attribute__((target("avx512f,avx512bw")))
+
+WIDE __m512i wideBytes(const uint8_t* at) {
+    return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
+}
+
+/// The sums of 32 neighbouring pairs.
+WIDE __m512i widePairs(const uint8_t* at) {
+    const __m512i samples = _mm512_loadu_si512(at);
+    return _mm512_add_epi16(_mm512_and_si512(samples, _mm512_set1_epi16(0x00FF)), _mm512_srli_epi16(samples, 8));
+}
+
+/// From 32nds to a byte's range.
+WIDE __m512i wideClamped(__m512i value) {
+    const __m512i rounded = _mm512_srai_epi16(_mm512_add_epi16(value, _mm512_set1_epi16(16)), 5);
+    return _mm512_min_epi16(_mm512_max_epi16(rounded, _mm512_setzero_si512()), _mm512_set1_epi16(255));
+}
+
+/// Where each word of 32 pixels comes from: in turn the blue and green of one, and its red and opaque, which follow
+/// those of all 32 in the second vector.
+struct Interleaving {
+    alignas(64) int16_t first[32];
+    alignas(64) int16_t second[32];
+};
+constexpr Interleaving INTERLEAVING = [] {
+    Interleaving lanes{};
+    for (int lane = 0; lane < 32; ++lane) {
+        lanes.first[lane] = int16_t(lane / 2 + lane % 2 * 32);
+        lanes.second[lane] = int16_t(16 + lane / 2 + lane % 2 * 32);
+    }
+    return lanes;
+}();
+
+/// convert() for one row of at least 32 pixels, 32 at a time; the same, bit for bit.
+template <bool Halves>
+WIDE void convertWide(const Factors& f, const uint8_t* upper, const uint8_t* lower, const uint8_t* us,
+                      const uint8_t* vs, uint8_t* out, int width) {
+    const __m512i centre = _mm512_set1_epi16(128);
+    const __m512i offset = _mm512_set1_epi16(f.offset);
+    const __m512i opaque = _mm512_set1_epi16(int16_t(0xFF00));
+    const __m512i brightness = _mm512_set1_epi16(f.brightness);
+    const __m512i redV = _mm512_set1_epi16(f.redV);
+    const __m512i greenU = _mm512_set1_epi16(f.greenU);
+    const __m512i greenV = _mm512_set1_epi16(f.greenV);
+    const __m512i blueU = _mm512_set1_epi16(f.blueU);
+    const __m512i firstHalf = _mm512_load_si512(INTERLEAVING.first);
+    const __m512i secondHalf = _mm512_load_si512(INTERLEAVING.second);
+    for (int x = 0;; x += 32) {
+        x = std::min(x, width - 32);
+        const __m512i sum = Halves ? _mm512_add_epi16(widePairs(upper + 2 * x), widePairs(lower + 2 * x))
+                                   : _mm512_slli_epi16(wideBytes(upper + x), 2);
+        const __m512i luma = _mm512_mulhi_epi16(_mm512_slli_epi16(_mm512_sub_epi16(sum, offset), 5), brightness);
+        const __m512i u = _mm512_sub_epi16(wideBytes(us + x), centre);
+        const __m512i v = _mm512_sub_epi16(wideBytes(vs + x), centre);
+        const __m512i u7 = _mm512_slli_epi16(u, 7);
+        const __m512i v7 = _mm512_slli_epi16(v, 7);
+        const __m512i red = _mm512_add_epi16(luma, _mm512_mulhi_epi16(v7, redV));
+        const __m512i green =
+            _mm512_sub_epi16(_mm512_sub_epi16(luma, _mm512_mulhi_epi16(u7, greenU)), _mm512_mulhi_epi16(v7, greenV));
+        const __m512i blue =
+            _mm512_add_epi16(_mm512_add_epi16(luma, _mm512_slli_epi16(u, 6)), _mm512_mulhi_epi16(u7, blueU));
+        const __m512i blueGreen = _mm512_or_si512(wideClamped(blue), _mm512_slli_epi16(wideClamped(green), 8));
+        const __m512i redOpaque = _mm512_or_si512(wideClamped(red), opaque);
+        _mm512_storeu_si512(out + 4 * x, _mm512_permutex2var_epi16(blueGreen, firstHalf, redOpaque));
+        _mm512_storeu_si512(out + 4 * x + 64, _mm512_permutex2var_epi16(blueGreen, secondHalf, redOpaque));
+        if (x + 32 == width)
+            return;
+    }
+}
+#undef WIDE
+#endif
+
 /// Each pixel has colour samples of its own. With `Halves`, its brightness is the sum of a square of four samples;
 /// without, four times its one sample.
 template <bool Halves>
@@ -56,6 +136,12 @@ void convert(const YuvPlanes& from, uint8_t* to, int toLine, int width, int heig
         const uint8_t* us = from.data[1] + ptrdiff_t(y) * from.linesize[1];
         const uint8_t* vs = from.data[2] + ptrdiff_t(y) * from.linesize[2];
         uint8_t* out = to + ptrdiff_t(y) * toLine;
+#ifdef PARLOBOX_WIDE_VECTORS
+        if (width >= 32 && usesWideVectors()) {
+            convertWide<Halves>(f, upper, lower, us, vs, out, width);
+            continue;
+        }
+#endif
         int x = 0;
 #ifdef __SSE2__
         const __m128i low = _mm_set1_epi16(0x00FF);
@@ -86,8 +172,11 @@ void convert(const YuvPlanes& from, uint8_t* to, int toLine, int width, int heig
         const auto toBytes = [&](__m128i value) {
             return _mm_packus_epi16(_mm_srai_epi16(_mm_add_epi16(value, half), 5), zero);
         };
-        // Eight pixels at a time, from 16 brightness samples of each row and eight of each colour.
-        for (; x + 8 <= width; x += 8) {
+        // Eight pixels at a time, from 16 brightness samples of each row and eight of each colour. The last round
+        // overlaps the one before, since the few pixels left would cost about as much, one by one, as the row's
+        // vectors.
+        for (; width >= 8 && x < width; x += 8) {
+            x = std::min(x, width - 8);
             const __m128i sum = sums();
             const __m128i luma = _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(sum, offset), 5), brightness);
             const __m128i u = colour(us);
@@ -114,6 +203,23 @@ void convert(const YuvPlanes& from, uint8_t* to, int toLine, int width, int heig
 }
 
 } // namespace
+
+#ifdef PARLOBOX_WIDE_VECTORS
+void allowWideVectors(bool allowed) {
+    wideVectorsAllowed = allowed;
+}
+
+bool usesWideVectors() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has && wideVectorsAllowed.load(std::memory_order_relaxed);
+}
+#else
+void allowWideVectors(bool) {}
+
+bool usesWideVectors() {
+    return false;
+}
+#endif
 
 void halveToRgb32(const YuvPlanes& from, uint8_t* to, int toLine, int width, int height) {
     convert<true>(from, to, toLine, width, height);

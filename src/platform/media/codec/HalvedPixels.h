@@ -4,6 +4,16 @@
 
 namespace parlobox::media {
 
+#if defined(__x86_64__) && defined(__GNUC__)
+/// Vectors of 512 bits, where the processor has them, though the build assumes only 128.
+#define PARLOBOX_WIDE_VECTORS 1
+#endif
+
+/// Whether the pixels' loops use vectors wider than the build assumes where the processor has them, as they do unless
+/// told otherwise; both ways give the same pixels.
+void allowWideVectors(bool allowed);
+bool usesWideVectors();
+
 /// The three planes of a picture: brightness, blue and red difference.
 struct YuvPlanes {
     const uint8_t* data[3] = {};

@@ -10,6 +10,9 @@ extern "C" {
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#ifdef PARLOBOX_WIDE_VECTORS
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +117,85 @@ QRect snapToHalvings(QRect part, QSize size, QSize picture) {
 }
 
 } // namespace
+
+#ifdef PARLOBOX_WIDE_VECTORS
+// The compiler's own intrinsics leave lanes undefined that are never read, and it warns of them once inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+namespace {
+
+struct WideLanes {
+    alignas(64) int16_t low[32];
+    alignas(64) int16_t high[32];
+    alignas(64) int16_t steps[32];
+};
+constexpr WideLanes LANES = [] {
+    WideLanes lanes{};
+    for (int lane = 0; lane < 32; ++lane) {
+        lanes.low[lane] = int16_t(lane / 4);
+        lanes.high[lane] = int16_t(8 + lane / 4);
+        lanes.steps[lane] = int16_t(lane % 4);
+    }
+    return lanes;
+}();
+
+/// Scaler::averageAcross() for four samples a pixel, sixteen pixels a round: their samples, which lie within 64 of
+/// the row's, are picked out of two vectors by one permutation each, with no load for each pixel.
+__attribute__((target("avx512f,avx512bw"))) void averageFourAcrossWide(const int16_t* row, const int* first,
+                                                                       const int16_t* weights, int count, uint8_t* out,
+                                                                       int rounding, int shift) {
+    // For the first eight pixels and the next: each one's offset four times, plus 0 to 3 for its samples.
+    const __m512i spreadLow = _mm512_load_si512(LANES.low);
+    const __m512i spreadHigh = _mm512_load_si512(LANES.high);
+    const __m512i steps = _mm512_load_si512(LANES.steps);
+    const __m512i evens = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i odds = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+    const __m512i round = _mm512_set1_epi32(rounding);
+    for (int index = 0;; index += 16) {
+        index = std::min(index, count - 16);
+        const int base = first[index];
+        const __m512i offsets = _mm512_zextsi256_si512(
+            _mm512_cvtepi32_epi16(_mm512_sub_epi32(_mm512_loadu_si512(first + index), _mm512_set1_epi32(base))));
+        const __m512i low = _mm512_loadu_si512(row + base);
+        const __m512i high = _mm512_loadu_si512(row + base + 32);
+        const int16_t* taps = weights + ptrdiff_t(index) * 4;
+        const __m512i one = _mm512_madd_epi16(
+            _mm512_permutex2var_epi16(low, _mm512_add_epi16(_mm512_permutexvar_epi16(spreadLow, offsets), steps), high),
+            _mm512_loadu_si512(taps));
+        const __m512i other =
+            _mm512_madd_epi16(_mm512_permutex2var_epi16(
+                                  low, _mm512_add_epi16(_mm512_permutexvar_epi16(spreadHigh, offsets), steps), high),
+                              _mm512_loadu_si512(taps + 32));
+        const __m512i sums =
+            _mm512_add_epi32(_mm512_permutex2var_epi32(one, evens, other), _mm512_permutex2var_epi32(one, odds, other));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + index),
+                         _mm512_cvtusepi32_epi8(_mm512_srai_epi32(_mm512_add_epi32(sums, round), shift)));
+        if (index + 16 == count)
+            return;
+    }
+}
+
+/// Scaler::averageAreas()'s sums down, for `count` rows of at least 32 samples, 32 samples a round.
+__attribute__((target("avx512f,avx512bw"))) void sumDownWide(const uint8_t* first, int fromLine, const int16_t* weights,
+                                                             int count, int width, int16_t* row) {
+    for (int x = 0;; x += 32) {
+        x = std::min(x, width - 32);
+        __m512i sum = _mm512_setzero_si512();
+        for (int k = 0; k < count; ++k) {
+            const __m512i samples =
+                _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + k * fromLine + x)));
+            sum = _mm512_add_epi16(sum, _mm512_mullo_epi16(samples, _mm512_set1_epi16(weights[k])));
+        }
+        _mm512_storeu_si512(row + x, sum);
+        if (x + 32 == width)
+            return;
+    }
+}
+
+} // namespace
+#pragma GCC diagnostic pop
+
+#endif
 
 Scaler::~Scaler() {
     sws_freeContext(m_context);
@@ -293,7 +375,7 @@ void Scaler::averageAreas(const uint8_t* from, int fromLine, const AreaTaps& acr
     // Down first, over whole rows, and then across, on as few rows as there are pixels. The row ends in zeros, so that
     // every pixel may take `span` samples, the last ones weighing nothing, and a vector's worth past them.
     const int width = across.from;
-    m_row.assign(size_t(width) + size_t(across.span) + 8, 0);
+    m_row.assign(size_t(width) + size_t(across.span) + WIDE_WINDOW, 0);
     int16_t* const row = m_row.data();
     for (int y = 0; y < down.to; ++y) {
         const int16_t* weights = down.weights.data() + ptrdiff_t(y) * down.span;
@@ -303,6 +385,12 @@ void Scaler::averageAreas(const uint8_t* from, int fromLine, const AreaTaps& acr
         while (count > 1 && weights[count - 1] == 0)
             --count;
         int x = 0;
+#ifdef PARLOBOX_WIDE_VECTORS
+        if (width >= 32 && usesWideVectors()) {
+            sumDownWide(first, fromLine, weights, count, width, row);
+            x = width;
+        }
+#endif
 #ifdef __SSE2__
         // Sixteen samples at a time, each row's weight spread over a vector once.
         constexpr int MOST_ROWS = 8;
@@ -311,7 +399,9 @@ void Scaler::averageAreas(const uint8_t* from, int fromLine, const AreaTaps& acr
             __m128i spread[MOST_ROWS];
             for (int k = 0; k < count; ++k)
                 spread[k] = _mm_set1_epi16(weights[k]);
-            for (; x + 16 <= width; x += 16) {
+            // The last round overlaps the one before, rather than leaving samples to take one at a time.
+            for (; width >= 16 && x < width; x += 16) {
+                x = std::min(x, width - 16);
                 __m128i low = zero;
                 __m128i high = zero;
                 for (int k = 0; k < count; ++k) {
@@ -338,36 +428,52 @@ void Scaler::averageAcross(const int16_t* row, const AreaTaps& across, uint8_t* 
     constexpr int ROUNDING = WHOLE * WHOLE / 2;
     constexpr int SHIFT = 14;
     static_assert(WHOLE * WHOLE == 1 << SHIFT, "the shift divides by both weights");
-    int index = 0;
+    // Local copies, since the stores to `out` could otherwise alias them and reload them for every pixel.
+    const int count = across.to;
+    const int span = across.span;
+    const int* const first = across.first.data();
+    const int16_t* const weights = across.weights.data();
+#ifdef PARLOBOX_WIDE_VECTORS
+    // The samples of sixteen pixels must lie within the 64 that the vectors hold. The pixels are evenly spaced, so any
+    // sixteen span at most one sample more than the last.
+    if (span == 4 && count >= 16 && first[count - 1] - first[count - 16] + 5 <= WIDE_WINDOW && usesWideVectors())
+        return averageFourAcrossWide(row, first, weights, count, out, ROUNDING, SHIFT);
+#endif
 #ifdef __SSE2__
-    // Four pixels of four samples each, in two pairs of products a pixel.
-    if (across.span == 4) {
-        const auto samples = [&](int pixel) {
-            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + across.first[pixel]));
-        };
+    // Four samples a pixel, two pixels a product; eight pixels a round. The last round overlaps the one before rather
+    // than falling back to single pixels, which cost as much as all the rest.
+    if (span == 4 && count >= 8) {
         const __m128i rounding = _mm_set1_epi32(ROUNDING);
-        for (; index + 4 <= across.to; index += 4) {
-            const int16_t* taps = across.weights.data() + ptrdiff_t(index) * 4;
-            const __m128i first = _mm_madd_epi16(_mm_unpacklo_epi64(samples(index), samples(index + 1)),
-                                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps)));
-            const __m128i second = _mm_madd_epi16(_mm_unpacklo_epi64(samples(index + 2), samples(index + 3)),
-                                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps + 8)));
-            const __m128 one = _mm_castsi128_ps(first);
-            const __m128 other = _mm_castsi128_ps(second);
-            const __m128i sums = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(one, other, _MM_SHUFFLE(2, 0, 2, 0))),
-                                               _mm_castps_si128(_mm_shuffle_ps(one, other, _MM_SHUFFLE(3, 1, 3, 1))));
-            const __m128i values = _mm_srai_epi32(_mm_add_epi32(sums, rounding), SHIFT);
-            const __m128i words = _mm_packs_epi32(values, values);
-            const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
-            std::memcpy(out + index, &bytes, 4);
+        const auto samples = [&](int pixel) {
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + first[pixel]));
+        };
+        // The sums of pixels `index` to `index` + 3.
+        const auto four = [&](int index) {
+            const int16_t* taps = weights + ptrdiff_t(index) * 4;
+            const __m128i one = _mm_madd_epi16(_mm_unpacklo_epi64(samples(index), samples(index + 1)),
+                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps)));
+            const __m128i other = _mm_madd_epi16(_mm_unpacklo_epi64(samples(index + 2), samples(index + 3)),
+                                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps + 8)));
+            const __m128 a = _mm_castsi128_ps(one);
+            const __m128 b = _mm_castsi128_ps(other);
+            const __m128i sums = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))),
+                                               _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))));
+            return _mm_srai_epi32(_mm_add_epi32(sums, rounding), SHIFT);
+        };
+        for (int index = 0;; index += 8) {
+            index = std::min(index, count - 8);
+            const __m128i words = _mm_packs_epi32(four(index), four(index + 4));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + index), _mm_packus_epi16(words, words));
+            if (index + 8 == count)
+                return;
         }
     }
 #endif
-    for (; index < across.to; ++index) {
-        const int16_t* taps = across.weights.data() + ptrdiff_t(index) * across.span;
-        const int16_t* samples = row + across.first[index];
+    for (int index = 0; index < count; ++index) {
+        const int16_t* taps = weights + ptrdiff_t(index) * span;
+        const int16_t* samples = row + first[index];
         int sum = ROUNDING;
-        for (int k = 0; k < across.span; ++k)
+        for (int k = 0; k < span; ++k)
             sum += taps[k] * samples[k];
         out[index] = uint8_t(std::clamp(sum >> SHIFT, 0, 255));
     }

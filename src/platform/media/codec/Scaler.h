@@ -57,6 +57,8 @@ private:
     };
     /// Small enough that a sample times its weight fits 16 bits with a sign, and twice such products 32 bits.
     static constexpr int WHOLE = 128;
+    /// The samples of a row that the widest vectors take at once, which the row has beyond its end.
+    static constexpr int WIDE_WINDOW = 64;
 
     /// Shrinks `from`, of colour planes of half its size and at least twice the size of `to`, into the pixels of `to`,
     /// by halving and averaging areas, each pixel with a colour of its own.

@@ -8,7 +8,8 @@ WorkerPool::~WorkerPool() {
     std::unique_lock lock(m_mutex);
     m_stopping = true;
     lock.unlock();
-    m_changed.notify_all();
+    m_clock.notify_all();
+    m_idle.notify_all();
     for (std::thread& thread : m_threads)
         thread.join();
 }
@@ -26,8 +27,7 @@ void WorkerPool::schedule(Task& task, Instant due) {
         });
     }
     plan(task, due);
-    lock.unlock();
-    m_changed.notify_one();
+    remind();
 }
 
 void WorkerPool::plan(Task& task, Instant due) {
@@ -41,18 +41,24 @@ void WorkerPool::plan(Task& task, Instant due) {
 std::shared_ptr<Task> WorkerPool::awaitTask() {
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
-        if (m_agenda.empty()) {
-            m_changed.wait(lock);
-        } else if (const Instant due = m_agenda.begin()->first; due > now()) {
-            m_changed.wait_until(lock, due);
-        } else if (auto task = m_agenda.extract(m_agenda.begin()).mapped().lock();
-                   task && !task->m_running && task->m_due == due) {
+        const std::optional<Instant> due = m_agenda.empty() ? std::nullopt : std::optional(m_agenda.begin()->first);
+        if (due && *due <= now()) {
+            // Any thread takes what is due, whoever keeps the time.
+            auto task = m_agenda.extract(m_agenda.begin()).mapped().lock();
+            if (!task || task->m_running || task->m_due != due)
+                continue;
             task->m_due.reset();
             task->m_running = true;
-            // This may have been the only thread that was watching the time.
-            if (!m_agenda.empty())
-                m_changed.notify_one();
+            // This thread may have been the one that kept the time.
+            remind();
             return task;
+        }
+        if (!due || m_timeKept) {
+            m_idle.wait(lock);
+        } else {
+            m_timeKept = due;
+            m_clock.wait_until(lock, *due);
+            m_timeKept.reset();
         }
     }
     return nullptr;
@@ -65,6 +71,16 @@ void WorkerPool::finish(Task& task, std::optional<Instant> next) {
     task.m_running = false;
     if (task.m_due)
         m_agenda.emplace(*task.m_due, task.weak_from_this());
+    remind();
+}
+
+void WorkerPool::remind() {
+    if (m_agenda.empty())
+        return;
+    if (!m_timeKept)
+        m_idle.notify_one();
+    else if (m_agenda.begin()->first < *m_timeKept)
+        m_clock.notify_one();
 }
 
 } // namespace parlobox::media

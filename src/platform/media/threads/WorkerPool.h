@@ -39,9 +39,17 @@ private:
     void plan(Task& task, Instant due);
     std::shared_ptr<Task> awaitTask();
     void finish(Task& task, std::optional<Instant> next);
+    /// After the agenda changed: wakes the thread that keeps the time if the first task is now due earlier, or an idle
+    /// one to keep it if none does.
+    void remind();
 
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    /// One thread waits for the first task's time; the rest wait until there is work for them. Had they all watched
+    /// the clock, all would wake for each task, and a wall's hundreds of pictures a second would wake them in vain.
+    std::condition_variable m_clock;
+    std::condition_variable m_idle;
+    /// The time that the thread keeping it waits for, if one does.
+    std::optional<Instant> m_timeKept;
     std::multimap<Instant, std::weak_ptr<Task>> m_agenda;
     std::vector<std::thread> m_threads;
     bool m_stopping = false;
