@@ -2,6 +2,8 @@
 
 #include "platform/media/codec/FlvTags.h"
 
+#include <algorithm>
+
 namespace parlobox::media {
 
 namespace {
@@ -56,7 +58,7 @@ void SoundDecoder::decode(const Source& source, QByteArrayView data, Samples& ou
     if (!m_context)
         return;
     const size_t before = out.size();
-    decodePacket(*m_context, data, [&](AvPtr<AVFrame> frame) { m_resampler.convert(*frame, out); });
+    decodePacket(*m_context, data, [&](AvPtr<AVFrame> frame) { take(*frame, out); });
 
     // Damaged data can decode to anything, and one such sample would spoil the whole mix.
     float* const end = out.data() + out.size();
@@ -64,6 +66,24 @@ void SoundDecoder::decode(const Source& source, QByteArrayView data, Samples& ou
         if (!(*sample >= -2 && *sample <= 2))
             *sample = 0;
     }
+}
+
+void SoundDecoder::take(const AVFrame& frame, Samples& out) {
+    const int rate = frame.sample_rate;
+    if (rate < Resampler::MIN_RATE || rate > Resampler::MAX_RATE)
+        return;
+    const size_t before = out.size();
+    const bool isMonoFloat =
+        frame.ch_layout.nb_channels == 1 && (frame.format == AV_SAMPLE_FMT_FLT || frame.format == AV_SAMPLE_FMT_FLTP);
+    // Nellymoser comes so, and needs no converter.
+    if (isMonoFloat) {
+        const auto* samples = reinterpret_cast<const float*>(frame.extended_data[0]);
+        out.insert(out.end(), samples, samples + std::max(0, frame.nb_samples));
+    } else {
+        m_converter.convert(frame, out);
+    }
+    if (out.size() > before)
+        m_rate = rate;
 }
 
 void SoundDecoder::open(const Source& source) {
