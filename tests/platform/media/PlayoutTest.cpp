@@ -206,9 +206,9 @@ struct NoPictures : PictureSink {
 constexpr int TONE_RATE = 11025;
 
 /// A tone in packets as a microphone sends them, of 46.4 ms each.
-std::vector<MediaPacket> tonePackets(size_t count) {
-    SoundEncoder encoder({});
-    EXPECT_EQ(encoder.rate(), TONE_RATE);
+std::vector<MediaPacket> tonePackets(size_t count, const SoundFormat& format = {}) {
+    SoundEncoder encoder(format);
+    EXPECT_TRUE(format != SoundFormat() || encoder.rate() == TONE_RATE);
     std::vector<qint16> frame(encoder.frameSize());
     std::vector<MediaPacket> packets;
     for (size_t sample = 0; packets.size() < count;) {
@@ -291,6 +291,41 @@ TEST(Playback, SoundPassedOverIsAGapThoughNoSilenceStandsForIt) {
         ASSERT_TRUE(gapsSettled);
         EXPECT_EQ(playback.soundCounts().gaps - *gapsSettled, gaps);
     }
+}
+
+TEST(Playback, SoundGoesOnWithoutAGapWhereItsRateChanges) {
+    // The speaker's microphone changes from 11 to 22 kHz, as a publisher's settings may, between one packet and the
+    // next. What was decoded at the old rate and not yet heard goes on at the new one.
+    std::vector<MediaPacket> packets = tonePackets(20);
+    SoundFormat faster;
+    faster.rate = 22;
+    const auto switchedAt = static_cast<quint32>(std::chrono::round<Milliseconds>(20 * 464ms / 10).count());
+    for (MediaPacket packet : tonePackets(20, faster)) {
+        packet.timestamp += switchedAt;
+        packets.push_back(packet);
+    }
+    Playback playback(std::make_shared<NoPictures>());
+    playback.queue().setBufferTime(100ms);
+    SoundSource& source = playback;
+    MixBlock mix(Mixer::BLOCK);
+    const Instant settled = START + 300ms;
+    std::optional<qint64> gapsSettled;
+    size_t next = 0;
+    for (Instant time = START + 7ms; time + Mixer::BLOCK < START + Milliseconds(packets.back().timestamp);
+         time += Mixer::BLOCK) {
+        for (; next < packets.size() && START + Milliseconds(packets[next].timestamp) <= time; ++next)
+            playback.queue().add(packets[next], START + Milliseconds(packets[next].timestamp));
+        if (time >= settled && !gapsSettled)
+            gapsSettled = playback.soundCounts().gaps;
+        mix.begin(time);
+        source.mixInto(mix);
+        const auto isSounding = [&](int rate) {
+            return std::ranges::any_of(mix.at(rate), [](float s) { return s != 0; });
+        };
+        EXPECT_TRUE(time < settled || isSounding(TONE_RATE) || isSounding(22050));
+    }
+    ASSERT_TRUE(gapsSettled);
+    EXPECT_EQ(playback.soundCounts().gaps, *gapsSettled);
 }
 
 } // namespace

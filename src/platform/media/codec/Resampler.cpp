@@ -6,6 +6,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 
 namespace parlobox::media {
 
@@ -62,10 +63,14 @@ void Resampler::open(Format format) {
 }
 
 Samples resampled(SampleSpan samples, int from, int to) {
+    // The filter gives out nothing for a few samples alone, even when drained: silence after them lets it through.
+    constexpr Milliseconds FILTER_TAIL = 5ms;
     Samples out;
     Resampler resampler(to);
     resampler.convert(samples, out, from);
+    resampler.convert(Samples(samplesIn(FILTER_TAIL, from)), out, from);
     resampler.drain(out);
+    out.resize(static_cast<size_t>(std::llround(double(samples.size()) * to / from)));
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/system/Stats.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace parlobox::media {
 
@@ -47,10 +48,12 @@ std::optional<Instant> Playback::run() {
 }
 
 size_t Playback::changeRate(size_t count, int rate) {
-    const Samples earlier = resampled(SampleSpan(m_decoded).first(count), m_rate, rate);
+    const int before = std::exchange(m_rate, rate);
+    if (count == 0)
+        return 0;
+    const Samples earlier = resampled(SampleSpan(m_decoded).first(count), before, rate);
     m_decoded.erase(m_decoded.begin(), m_decoded.begin() + static_cast<ptrdiff_t>(count));
     m_decoded.insert(m_decoded.begin(), earlier.begin(), earlier.end());
-    m_rate = rate;
     return earlier.size();
 }
 
