@@ -3,6 +3,7 @@
 #include "platform/media/codec/FlvTags.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace parlobox::media {
 
@@ -37,6 +38,21 @@ SoundDecoder::Source sourceOf(quint8 tag, const QByteArray& header) {
     }
 }
 
+/// Damaged data can decode to anything, and one such sample, or one that is no number, would spoil the whole mix. In
+/// eights, which the compiler turns into vector instructions.
+void silenceWild(std::span<float> samples) {
+    constexpr float LIMIT = 2;
+    constexpr size_t LANES = 8;
+    const auto tame = [](float sample) { return std::abs(sample) <= LIMIT ? sample : 0.0F; };
+    size_t i = 0;
+    for (; i + LANES <= samples.size(); i += LANES) {
+        for (size_t lane = 0; lane < LANES; ++lane)
+            samples[i + lane] = tame(samples[i + lane]);
+    }
+    for (; i < samples.size(); ++i)
+        samples[i] = tame(samples[i]);
+}
+
 const AVCodec* findDecoder(AVCodecID codec) {
     // FFmpeg's own Speex decoder must be told how many frames a packet holds, which a tag does not say.
     const AVCodec* preferred = codec == AV_CODEC_ID_SPEEX ? avcodec_find_decoder_by_name("libspeex") : nullptr;
@@ -60,12 +76,7 @@ void SoundDecoder::decode(const Source& source, QByteArrayView data, Samples& ou
     const size_t before = out.size();
     decodePacket(*m_context, data, [&](AvPtr<AVFrame> frame) { take(*frame, out); });
 
-    // Damaged data can decode to anything, and one such sample would spoil the whole mix.
-    float* const end = out.data() + out.size();
-    for (float* sample = out.data() + before; sample != end; ++sample) {
-        if (!(*sample >= -2 && *sample <= 2))
-            *sample = 0;
-    }
+    silenceWild(std::span(out).subspan(before));
 }
 
 void SoundDecoder::take(const AVFrame& frame, Samples& out) {

@@ -96,12 +96,8 @@ bool Playback::mixInto(MixBlock& block) {
 
     const size_t size = block.size(m_rate);
     const size_t count = std::min(size, m_decoded.size());
-    if (count > 0 && volume > 0) {
-        float* const out = block.at(m_rate).data();
-        const float* const in = m_decoded.data();
-        for (size_t i = 0; i < count; ++i)
-            out[i] += in[i] * volume;
-    }
+    if (count > 0 && volume > 0)
+        addScaled(block.at(m_rate), SampleSpan(m_decoded).first(count), volume);
     dropFront(m_decoded, count);
     const bool wasSounding = m_soundBlocks > 0;
     m_isSounding = count == size;
