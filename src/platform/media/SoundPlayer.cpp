@@ -28,9 +28,10 @@ public:
         return std::nullopt;
     }
 
-    bool mixInto(std::span<float> block, Instant) override {
+    bool mixInto(MixBlock& mix) override {
         if (!m_isDecoded)
             return true;
+        const std::span<float> block = mix.at(MIX_RATE);
         const size_t end = m_samples.size() * m_times;
         for (size_t i = 0; i < block.size() && m_position < end; ++i)
             block[i] += m_samples[m_position++ % m_samples.size()];

@@ -203,9 +203,12 @@ struct NoPictures : PictureSink {
     void take(const RawPicture&, Instant) override {}
 };
 
+constexpr int TONE_RATE = 11025;
+
 /// A tone in packets as a microphone sends them, of 46.4 ms each.
-std::vector<MediaPacket> tonePackets(size_t count) {
-    SoundEncoder encoder({});
+std::vector<MediaPacket> tonePackets(size_t count, const SoundFormat& format = {}) {
+    SoundEncoder encoder(format);
+    EXPECT_TRUE(format != SoundFormat() || encoder.rate() == TONE_RATE);
     std::vector<qint16> frame(encoder.frameSize());
     std::vector<MediaPacket> packets;
     for (size_t sample = 0; packets.size() < count;) {
@@ -230,18 +233,21 @@ TEST(Playback, SoundThatStartsAgainAfterAGapStartsAtItsTurnWithinTheBlock) {
     SoundSource& source = playback;
     size_t next = 0;
     bool isResumeHeard = false;
-    std::vector<float> block(samplesIn(Mixer::BLOCK));
+    MixBlock mix(Mixer::BLOCK);
     for (Instant time = START + 7ms; time < START + 1800ms; time += Mixer::BLOCK) {
         for (; next < packets.size() && START + Milliseconds(packets[next].timestamp) <= time; ++next) {
             if (!isLost(next))
                 playback.queue().add(packets[next], START + Milliseconds(packets[next].timestamp));
         }
-        std::ranges::fill(block, 0.0F);
+        mix.begin(time);
         const qint64 gapsBefore = playback.soundCounts().gaps;
-        source.mixInto(block, time);
+        source.mixInto(mix);
+        // The stream's sound, at its own rate, before it is resampled.
+        const std::span<float> block = mix.at(TONE_RATE);
         if (time <= resumedDue && resumedDue < time + Mixer::BLOCK) {
             isResumeHeard = true;
-            const auto silent = static_cast<ptrdiff_t>(samplesIn(std::chrono::floor<Milliseconds>(resumedDue - time)));
+            const auto silent =
+                static_cast<ptrdiff_t>(samplesIn(std::chrono::floor<Milliseconds>(resumedDue - time), TONE_RATE));
             EXPECT_TRUE(std::all_of(block.begin(), block.begin() + silent, [](float sample) { return sample == 0; }));
             EXPECT_TRUE(std::any_of(block.begin() + silent, block.end(), [](float sample) { return sample != 0; }));
             EXPECT_EQ(playback.soundCounts().gaps, gapsBefore + 1) << "the silence before it is a gap";
@@ -266,7 +272,7 @@ TEST(Playback, SoundPassedOverIsAGapThoughNoSilenceStandsForIt) {
         Playback playback(std::make_shared<NoPictures>());
         playback.queue().setBufferTime(100ms);
         SoundSource& source = playback;
-        std::vector<float> block(samplesIn(Mixer::BLOCK));
+        MixBlock mix(Mixer::BLOCK);
         size_t next = 0;
         std::optional<qint64> gapsSettled;
         for (Instant time = START + 7ms; time + Mixer::BLOCK < START + Milliseconds(packets.back().timestamp);
@@ -277,13 +283,49 @@ TEST(Playback, SoundPassedOverIsAGapThoughNoSilenceStandsForIt) {
             }
             if (time >= settled && !gapsSettled)
                 gapsSettled = playback.soundCounts().gaps;
-            std::ranges::fill(block, 0.0F);
-            source.mixInto(block, time);
-            EXPECT_TRUE(time < settled || std::ranges::any_of(block, [](float sample) { return sample != 0; }));
+            mix.begin(time);
+            source.mixInto(mix);
+            EXPECT_TRUE(time < settled ||
+                        std::ranges::any_of(mix.at(TONE_RATE), [](float sample) { return sample != 0; }));
         }
         ASSERT_TRUE(gapsSettled);
         EXPECT_EQ(playback.soundCounts().gaps - *gapsSettled, gaps);
     }
+}
+
+TEST(Playback, SoundGoesOnWithoutAGapWhereItsRateChanges) {
+    // The speaker's microphone changes from 11 to 22 kHz, as a publisher's settings may, between one packet and the
+    // next. What was decoded at the old rate and not yet heard goes on at the new one.
+    std::vector<MediaPacket> packets = tonePackets(20);
+    SoundFormat faster;
+    faster.rate = 22;
+    const auto switchedAt = static_cast<quint32>(std::chrono::round<Milliseconds>(20 * 464ms / 10).count());
+    for (MediaPacket packet : tonePackets(20, faster)) {
+        packet.timestamp += switchedAt;
+        packets.push_back(packet);
+    }
+    Playback playback(std::make_shared<NoPictures>());
+    playback.queue().setBufferTime(100ms);
+    SoundSource& source = playback;
+    MixBlock mix(Mixer::BLOCK);
+    const Instant settled = START + 300ms;
+    std::optional<qint64> gapsSettled;
+    size_t next = 0;
+    for (Instant time = START + 7ms; time + Mixer::BLOCK < START + Milliseconds(packets.back().timestamp);
+         time += Mixer::BLOCK) {
+        for (; next < packets.size() && START + Milliseconds(packets[next].timestamp) <= time; ++next)
+            playback.queue().add(packets[next], START + Milliseconds(packets[next].timestamp));
+        if (time >= settled && !gapsSettled)
+            gapsSettled = playback.soundCounts().gaps;
+        mix.begin(time);
+        source.mixInto(mix);
+        const auto isSounding = [&](int rate) {
+            return std::ranges::any_of(mix.at(rate), [](float s) { return s != 0; });
+        };
+        EXPECT_TRUE(time < settled || isSounding(TONE_RATE) || isSounding(22050));
+    }
+    ASSERT_TRUE(gapsSettled);
+    EXPECT_EQ(playback.soundCounts().gaps, *gapsSettled);
 }
 
 } // namespace

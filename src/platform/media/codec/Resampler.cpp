@@ -6,14 +6,9 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 
 namespace parlobox::media {
-
-namespace {
-// Beyond these a forged rate would make a few bytes into hours of sound, or need a huge filter.
-constexpr int MIN_RATE = 4000;
-constexpr int MAX_RATE = 384000;
-} // namespace
 
 Resampler::~Resampler() {
     swr_free(&m_context);
@@ -24,16 +19,24 @@ void Resampler::convert(const AVFrame& frame, Samples& out) {
             const_cast<const uint8_t**>(frame.extended_data), frame.nb_samples, out);
 }
 
-void Resampler::convert(SampleSpan samplesAtMixRate, Samples& out) {
-    const auto* plane = reinterpret_cast<const uint8_t*>(samplesAtMixRate.data());
-    convert({MIX_RATE, 1, AV_SAMPLE_FMT_FLTP}, &plane, static_cast<int>(samplesAtMixRate.size()), out);
+void Resampler::convert(SampleSpan samples, Samples& out, int rate) {
+    const auto* plane = reinterpret_cast<const uint8_t*>(samples.data());
+    convert({rate, 1, AV_SAMPLE_FMT_FLTP}, &plane, static_cast<int>(samples.size()), out);
+}
+
+void Resampler::drain(Samples& out) {
+    if (m_context)
+        receive(nullptr, 0, out);
 }
 
 void Resampler::convert(Format format, const uint8_t** planes, int count, Samples& out) {
     if (format != m_format)
         open(format);
-    if (!m_context || count <= 0)
-        return;
+    if (m_context && count > 0)
+        receive(planes, count, out);
+}
+
+void Resampler::receive(const uint8_t** planes, int count, Samples& out) {
     const size_t before = out.size();
     const int room = std::max(0, swr_get_out_samples(m_context, count));
     out.resize(before + room);
@@ -49,13 +52,26 @@ void Resampler::open(Format format) {
     AVChannelLayout from, mono;
     av_channel_layout_default(&from, format.channels);
     av_channel_layout_default(&mono, 1);
-    if (swr_alloc_set_opts2(&m_context, &mono, AV_SAMPLE_FMT_FLTP, m_rate, &from,
+    const int rate = m_rate == OWN_RATE ? format.rate : m_rate;
+    if (swr_alloc_set_opts2(&m_context, &mono, AV_SAMPLE_FMT_FLTP, rate, &from,
                             static_cast<AVSampleFormat>(format.sampleFormat), format.rate, AV_LOG_TRACE, nullptr) < 0)
         return;
     // Or stereo would come out louder than mono.
     av_opt_set_double(m_context, "rematrix_maxval", 1, 0);
     if (swr_init(m_context) < 0)
         swr_free(&m_context);
+}
+
+Samples resampled(SampleSpan samples, int from, int to) {
+    // The filter gives out nothing for a few samples alone, even when drained: silence after them lets it through.
+    constexpr Milliseconds FILTER_TAIL = 5ms;
+    Samples out;
+    Resampler resampler(to);
+    resampler.convert(samples, out, from);
+    resampler.convert(Samples(samplesIn(FILTER_TAIL, from)), out, from);
+    resampler.drain(out);
+    out.resize(static_cast<size_t>(std::llround(double(samples.size()) * to / from)));
+    return out;
 }
 
 } // namespace parlobox::media

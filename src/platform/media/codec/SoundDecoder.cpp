@@ -2,6 +2,9 @@
 
 #include "platform/media/codec/FlvTags.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace parlobox::media {
 
 namespace {
@@ -35,6 +38,21 @@ SoundDecoder::Source sourceOf(quint8 tag, const QByteArray& header) {
     }
 }
 
+/// Damaged data can decode to anything, and one such sample, or one that is no number, would spoil the whole mix. In
+/// eights, which the compiler turns into vector instructions.
+void silenceWild(std::span<float> samples) {
+    constexpr float LIMIT = 2;
+    constexpr size_t LANES = 8;
+    const auto tame = [](float sample) { return std::abs(sample) <= LIMIT ? sample : 0.0F; };
+    size_t i = 0;
+    for (; i + LANES <= samples.size(); i += LANES) {
+        for (size_t lane = 0; lane < LANES; ++lane)
+            samples[i + lane] = tame(samples[i + lane]);
+    }
+    for (; i < samples.size(); ++i)
+        samples[i] = tame(samples[i]);
+}
+
 const AVCodec* findDecoder(AVCodecID codec) {
     // FFmpeg's own Speex decoder must be told how many frames a packet holds, which a tag does not say.
     const AVCodec* preferred = codec == AV_CODEC_ID_SPEEX ? avcodec_find_decoder_by_name("libspeex") : nullptr;
@@ -56,14 +74,27 @@ void SoundDecoder::decode(const Source& source, QByteArrayView data, Samples& ou
     if (!m_context)
         return;
     const size_t before = out.size();
-    decodePacket(*m_context, data, [&](AvPtr<AVFrame> frame) { m_resampler.convert(*frame, out); });
+    decodePacket(*m_context, data, [&](AvPtr<AVFrame> frame) { take(*frame, out); });
 
-    // Damaged data can decode to anything, and one such sample would spoil the whole mix.
-    float* const end = out.data() + out.size();
-    for (float* sample = out.data() + before; sample != end; ++sample) {
-        if (!(*sample >= -2 && *sample <= 2))
-            *sample = 0;
+    silenceWild(std::span(out).subspan(before));
+}
+
+void SoundDecoder::take(const AVFrame& frame, Samples& out) {
+    const int rate = frame.sample_rate;
+    if (rate < Resampler::MIN_RATE || rate > Resampler::MAX_RATE)
+        return;
+    const size_t before = out.size();
+    const bool isMonoFloat =
+        frame.ch_layout.nb_channels == 1 && (frame.format == AV_SAMPLE_FMT_FLT || frame.format == AV_SAMPLE_FMT_FLTP);
+    // Nellymoser comes so, and needs no converter.
+    if (isMonoFloat) {
+        const auto* samples = reinterpret_cast<const float*>(frame.extended_data[0]);
+        out.insert(out.end(), samples, samples + std::max(0, frame.nb_samples));
+    } else {
+        m_converter.convert(frame, out);
     }
+    if (out.size() > before)
+        m_rate = rate;
 }
 
 void SoundDecoder::open(const Source& source) {

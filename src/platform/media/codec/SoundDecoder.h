@@ -5,7 +5,8 @@
 
 namespace parlobox::media {
 
-/// Decodes sound to the mixer's format. The codec may change from one packet to the next.
+/// Decodes sound to mono samples from -1 to 1 at the sound's own rate, which the mixer brings to its own for all the
+/// sound of that rate at once. The codec may change from one packet to the next.
 class SoundDecoder {
 public:
     struct Source {
@@ -21,13 +22,17 @@ public:
     void decode(const Source& source, QByteArrayView data, Samples& out);
     /// `header` is the latest codec header tag before `body`, if any.
     void decodeTag(const QByteArray& body, const QByteArray& header, Samples& out);
+    /// Of the samples last added.
+    int rate() const { return m_rate; }
 
 private:
     void open(const Source& source);
+    void take(const AVFrame& frame, Samples& out);
 
     Source m_source;
     AvPtr<AVCodecContext> m_context;
-    Resampler m_resampler;
+    Resampler m_converter{Resampler::OWN_RATE};
+    int m_rate = MIX_RATE;
 };
 
 } // namespace parlobox::media

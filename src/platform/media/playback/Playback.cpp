@@ -3,6 +3,7 @@
 #include "platform/system/Stats.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace parlobox::media {
 
@@ -46,18 +47,30 @@ std::optional<Instant> Playback::run() {
     return next ? std::optional(std::max(*next, now())) : std::nullopt;
 }
 
-bool Playback::mixInto(std::span<float> block, Instant time) {
+size_t Playback::changeRate(size_t count, int rate) {
+    const int before = std::exchange(m_rate, rate);
+    if (count == 0)
+        return 0;
+    const Samples earlier = resampled(SampleSpan(m_decoded).first(count), before, rate);
+    m_decoded.erase(m_decoded.begin(), m_decoded.begin() + static_cast<ptrdiff_t>(count));
+    m_decoded.insert(m_decoded.begin(), earlier.begin(), earlier.end());
+    return earlier.size();
+}
+
+bool Playback::mixInto(MixBlock& block) {
     if (m_isStopped)
         return false;
+    const Instant time = block.time();
     const float volume = m_volume;
     bool startsWithin = false;
     bool passesOver = false;
-    while (m_decoded.size() < block.size()) {
-        Instant heard = time + durationOf(m_decoded.size());
+    while (m_decoded.size() < block.size(m_rate)) {
+        Instant heard = time + durationOf(m_decoded.size(), m_rate);
         // Sound that starts again starts at its turn, not at the next block: it would stay behind by as much.
+        Milliseconds silence = 0ms;
         const auto due = m_isSounding ? std::nullopt : m_queue.nextSoundDue();
-        if (due && *due > heard && *due < time + durationOf(block.size())) {
-            m_decoded.resize(m_decoded.size() + samplesIn(std::chrono::floor<Milliseconds>(*due - heard)));
+        if (due && *due > heard && *due < time + block.length()) {
+            silence = std::chrono::floor<Milliseconds>(*due - heard);
             heard = *due;
             startsWithin = true;
         }
@@ -71,19 +84,23 @@ bool Playback::mixInto(std::span<float> block, Instant time) {
         m_takenZero = zero;
         if (stats::isOn())
             noteHeard(entry->packet, heard);
+        size_t before = m_decoded.size();
         if (volume > 0)
             m_soundDecoder.decodeTag(entry->packet.body, entry->header, m_decoded);
+        if (m_decoded.size() > before && m_soundDecoder.rate() != m_rate)
+            before = changeRate(before, m_soundDecoder.rate());
+        // Only now is the rate of the silence known.
+        m_decoded.insert(m_decoded.begin() + static_cast<ptrdiff_t>(before), samplesIn(silence, m_rate), 0.0F);
         m_isSounding = !m_decoded.empty();
     }
 
-    const size_t count = std::min(block.size(), m_decoded.size());
-    float* const out = block.data();
-    const float* const in = m_decoded.data();
-    for (size_t i = 0; i < count; ++i)
-        out[i] += in[i] * volume;
+    const size_t size = block.size(m_rate);
+    const size_t count = std::min(size, m_decoded.size());
+    if (count > 0 && volume > 0)
+        addScaled(block.at(m_rate), SampleSpan(m_decoded).first(count), volume);
     dropFront(m_decoded, count);
     const bool wasSounding = m_soundBlocks > 0;
-    m_isSounding = count == block.size();
+    m_isSounding = count == size;
     if (wasSounding || m_isSounding) {
         ++m_soundBlocks;
         // The silence before sound that starts within the block is a gap as well.

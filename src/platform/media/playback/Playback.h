@@ -36,8 +36,10 @@ public:
 
 private:
     std::optional<Instant> run() override;
-    bool mixInto(std::span<float> block, Instant time) override;
+    bool mixInto(MixBlock& block) override;
     void noteHeard(const MediaPacket& packet, Instant heard);
+    /// Brings the first `count` samples still to play to `rate`, which the sound after them has; their new count.
+    size_t changeRate(size_t count, int rate);
 
     PlayoutQueue m_queue;
     std::atomic<float> m_volume = 1;
@@ -48,7 +50,9 @@ private:
     VideoDecoder m_videoDecoder;
 
     SoundDecoder m_soundDecoder;
+    /// At the rate that the sound came in, which the mixer resamples with the other streams at that rate.
     Samples m_decoded;
+    int m_rate = MIX_RATE;
     bool m_isSounding = false;
     /// Of the packet last taken: when it was heard, less its time stamp.
     std::optional<Instant> m_takenZero;

@@ -57,23 +57,24 @@ void Mixer::mix(Instant time) {
 
     if (!m_sources.empty())
         m_lastSound = time;
-    m_block.assign(samplesIn(BLOCK), 0);
-    std::erase_if(m_sources, [&](const auto& source) { return !source->mixInto(m_block, time); });
-    std::ranges::transform(m_block, m_block.begin(), limited);
+    m_block.begin(time);
+    std::erase_if(m_sources, [&](const auto& source) { return !source->mixInto(m_block); });
+    const std::span<float> mix = m_block.finish();
+    std::ranges::transform(mix, mix.begin(), limited);
 
     for (const auto& tap : taps)
-        tap->write(m_block);
+        tap->write(mix);
     if (m_useSpeaker)
-        sendToSpeaker(time);
+        sendToSpeaker(time, mix);
 }
 
-void Mixer::sendToSpeaker(Instant time) {
+void Mixer::sendToSpeaker(Instant time, SampleSpan mix) {
     if (!m_speaker && m_lastSound == time)
         m_speaker = SystemSound::instance().openSpeaker();
     else if (time - m_lastSound > SPEAKER_LINGER)
         m_speaker.reset();
     if (m_speaker)
-        m_speaker->write(m_block);
+        m_speaker->write(mix);
 }
 
 } // namespace parlobox::media

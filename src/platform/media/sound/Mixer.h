@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/media/sound/Samples.h"
-#include "platform/media/threads/Instant.h"
+#include "platform/media/sound/MixBlock.h"
 
 #include <memory>
 #include <mutex>
@@ -16,8 +15,8 @@ class SoundSource {
 public:
     virtual ~SoundSource() = default;
 
-    /// Adds its sound at `time` to `block`, on the mixer's thread. False when it has ended.
-    virtual bool mixInto(std::span<float> block, Instant time) = 0;
+    /// Adds its sound to `block`, at the rate of its choice, on the mixer's thread. False when it has ended.
+    virtual bool mixInto(MixBlock& block) = 0;
 };
 
 /// Mixes everything that one client hears. It keeps its own time, so all goes on as usual without a speaker.
@@ -35,7 +34,7 @@ public:
 private:
     void start();
     void mix(Instant time);
-    void sendToSpeaker(Instant time);
+    void sendToSpeaker(Instant time, SampleSpan mix);
 
     std::mutex m_mutex;
     std::vector<std::shared_ptr<SoundSource>> m_newSources;
@@ -43,7 +42,7 @@ private:
 
     const bool m_useSpeaker;
     std::vector<std::shared_ptr<SoundSource>> m_sources;
-    Samples m_block;
+    MixBlock m_block{BLOCK};
     std::shared_ptr<SoundPipe> m_speaker;
     Instant m_lastSound;
 
