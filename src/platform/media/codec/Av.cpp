@@ -42,11 +42,11 @@ bool fillPacket(AVPacket& packet, int size) {
 
 } // namespace
 
-bool decodePacket(AVCodecContext& context, QByteArrayView data, const std::function<void(AvPtr<AVFrame>)>& take,
+bool decodePacket(AVCodecContext& context, QByteArrayView data, const std::function<void(AvPtr<AVFrame>&)>& take,
                   qint64 pts) {
     // An empty packet would mean the end of the stream. The copy adds the padding that decoders read into. A wall
     // decodes thousands of packets a second, so each thread keeps its packet's memory while no decoder holds it, and
-    // the frame that the last call did not fill.
+    // a frame that no taker kept.
     thread_local const AvPtr<AVPacket> packet(av_packet_alloc());
     thread_local AvPtr<AVFrame> spare;
     const int size = static_cast<int>(data.size());
@@ -57,12 +57,14 @@ bool decodePacket(AVCodecContext& context, QByteArrayView data, const std::funct
 
     const bool accepted = avcodec_send_packet(&context, packet.get()) >= 0;
     for (;;) {
-        AvPtr<AVFrame> frame = spare ? std::move(spare) : AvPtr<AVFrame>(av_frame_alloc());
-        if (const int result = avcodec_receive_frame(&context, frame.get()); result < 0) {
-            spare = std::move(frame);
+        if (!spare)
+            spare.reset(av_frame_alloc());
+        if (const int result = avcodec_receive_frame(&context, spare.get()); result < 0)
             return accepted && result == AVERROR(EAGAIN);
-        }
-        take(std::move(frame));
+        take(spare);
+        // A frame kept for the next lets go of its buffers at once, which belong to this decoder's pool.
+        if (spare)
+            av_frame_unref(spare.get());
     }
 }
 

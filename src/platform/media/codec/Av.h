@@ -29,8 +29,9 @@ using AvPtr = std::unique_ptr<T, AvDelete>;
 AvPtr<AVCodecContext> openCodec(const AVCodec* codec, const std::function<void(AVCodecContext&)>& configure);
 void setExtraData(AVCodecContext& context, QByteArrayView data);
 
-/// Hands each frame of `data` to `take`; false if the data is damaged. The frames carry `pts` as theirs.
-bool decodePacket(AVCodecContext& context, QByteArrayView data, const std::function<void(AvPtr<AVFrame>)>& take,
+/// Hands each frame of `data` to `take`, which moves it out to keep it; false if the data is damaged. The frames carry
+/// `pts` as theirs. One that is not kept is used again for the next, as sound decodes a frame for every packet.
+bool decodePacket(AVCodecContext& context, QByteArrayView data, const std::function<void(AvPtr<AVFrame>&)>& take,
                   qint64 pts = AV_NOPTS_VALUE);
 void encodeFrame(AVCodecContext& context, const AVFrame& frame, const std::function<void(const AVPacket&)>& take);
 

@@ -82,6 +82,7 @@ FORWARD(AVUTIL, int, av_frame_apply_cropping, (AVFrame * frame, int flags), (fra
 FORWARD(AVUTIL, AVFrame*, av_frame_clone, (const AVFrame* frame), (frame))
 FORWARD(AVUTIL, void, av_frame_free, (AVFrame * *frame), (frame))
 FORWARD(AVUTIL, int, av_frame_get_buffer, (AVFrame * frame, int align), (frame, align))
+FORWARD(AVUTIL, void, av_frame_unref, (AVFrame * frame), (frame))
 FORWARD(AVUTIL, int, av_image_fill_arrays,
         (uint8_t* data[4], int lines[4], const uint8_t* source, AVPixelFormat format, int width, int height, int align),
         (data, lines, source, format, width, height, align))

@@ -74,7 +74,7 @@ void SoundDecoder::decode(const Source& source, QByteArrayView data, Samples& ou
     if (!m_context)
         return;
     const size_t before = out.size();
-    decodePacket(*m_context, data, [&](AvPtr<AVFrame> frame) { take(*frame, out); });
+    decodePacket(*m_context, data, [&](const AvPtr<AVFrame>& frame) { take(*frame, out); });
 
     silenceWild(std::span(out).subspan(before));
 }

@@ -60,7 +60,7 @@ RawPicture VideoDecoder::decode(const QByteArray& body, const QByteArray& header
         m_context->skip_loop_filter = m_sparesDetail ? AVDISCARD_ALL : AVDISCARD_DEFAULT;
         decodePacket(
             *m_context, QByteArrayView(body).sliced(row->prefix),
-            [&](AvPtr<AVFrame> frame) { picture = std::move(frame); }, timestamp);
+            [&](AvPtr<AVFrame>& frame) { picture = std::move(frame); }, timestamp);
     }
     return picture;
 }
