@@ -1,4 +1,8 @@
+#include "platform/media/Pattern.h"
 #include "platform/media/codec/Av.h"
+#include "platform/media/codec/Scaler.h"
+#include "platform/media/codec/VideoDecoder.h"
+#include "platform/media/codec/VideoEncoder.h"
 #include "platform/media/picture/FrameQueue.h"
 #include "platform/media/picture/PictureFeed.h"
 #include "platform/media/picture/Presenter.h"
@@ -73,6 +77,64 @@ TEST(PictureDetail, TheDecoderMaySpareDetailOnlyWhileEveryViewerShowsItSmallAndN
     const auto encoder = std::make_shared<StillSink>();
     feed.addSink(encoder);
     EXPECT_TRUE(feed.wantsFullDetail());
+}
+
+/// The tag bodies of a moving pattern, each with the codec header before it. Key frames only first and where asked,
+/// coarse enough for the deblocking filter to have edges to smooth.
+std::vector<std::pair<QByteArray, QByteArray>> encodedPattern(int count, int keyFrameAt) {
+    VideoEncoder encoder;
+    Scaler scaler;
+    VideoEncoder::Settings settings;
+    settings.camera.keyFrameInterval = 1000;
+    settings.camera.quality = 20;
+    std::vector<std::pair<QByteArray, QByteArray>> tags;
+    QByteArray header;
+    for (int number = 0; number < count; ++number) {
+        const RawPicture picture = scaler.toCapture(pattern::paint(NATURAL, "ann", number), NATURAL);
+        for (const QByteArray& body : encoder.encode(*picture, settings, number == keyFrameAt)) {
+            if (body.size() > 1 && body[1] == 0)
+                header = body;
+            else
+                tags.emplace_back(body, header);
+        }
+    }
+    return tags;
+}
+
+/// The samples of a picture's planes, to compare pictures by.
+QByteArray samplesOf(const AVFrame& picture) {
+    QByteArray samples;
+    for (int plane = 0; plane < 3; ++plane) {
+        const int shift = plane == 0 ? 0 : 1;
+        for (int row = 0; row < picture.height >> shift; ++row)
+            samples.append(
+                reinterpret_cast<const char*>(picture.data[plane] + qsizetype(row) * picture.linesize[plane]),
+                picture.width >> shift);
+    }
+    return samples;
+}
+
+TEST(PictureDetail, TheDeblockingIsLeftOutWhileDetailIsSparedAndThePictureIsWholeFromTheNextKeyFrame) {
+    constexpr int KEY_FRAME = 8;
+    const auto tags = encodedPattern(12, KEY_FRAME);
+    ASSERT_EQ(tags.size(), 12U);
+    VideoDecoder full;
+    VideoDecoder spare;
+    spare.setSparesDetail(true);
+    for (int index = 0; index < int(tags.size()); ++index) {
+        SCOPED_TRACE(index);
+        const auto& [body, header] = tags[size_t(index)];
+        // Shown at full size again from just before the key frame, as when the cell is enlarged.
+        if (index == KEY_FRAME - 1)
+            spare.setSparesDetail(false);
+        const RawPicture whole = full.decode(body, header);
+        const RawPicture spared = spare.decode(body, header);
+        ASSERT_TRUE(whole && spared);
+        if (index < KEY_FRAME)
+            EXPECT_NE(samplesOf(*spared), samplesOf(*whole));
+        else
+            EXPECT_EQ(samplesOf(*spared), samplesOf(*whole));
+    }
 }
 
 } // namespace
