@@ -229,39 +229,36 @@ __attribute__((target("avx512f,avx512bw"))) void sumDownWide(const uint8_t* firs
 // Steps that pass vectors, which the compiler would otherwise call.
 #define AVX2_STEP __attribute__((target("avx2"), always_inline)) inline
 
-/// The four samples of `pixel` and of the next, side by side.
-AVX2_STEP __m128i twoPixelsAvx2(const int16_t* row, const int* first, int pixel) {
-    const __m128i one = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + first[pixel]));
-    return _mm_castpd_si128(
-        _mm_loadh_pd(_mm_castsi128_pd(one), reinterpret_cast<const double*>(row + first[pixel + 1])));
-}
-
-/// The products of pixels `index` to `index` + 3 with their weights, each pixel's sum in two halves.
-AVX2_STEP __m256i fourPixelsAvx2(const int16_t* row, const int* first, const int16_t* weights, int index) {
-    const __m256i samples = _mm256_inserti128_si256(_mm256_castsi128_si256(twoPixelsAvx2(row, first, index)),
-                                                    twoPixelsAvx2(row, first, index + 2), 1);
+/// The products of pixels `index` to `index` + 3 with their weights, each pixel's sum in two halves: each half of the
+/// vector shuffles the samples of two pixels out of the eight from the first one's.
+AVX2_STEP __m256i fourPixelsAvx2(const int16_t* row, const int* first, const int16_t* weights, const uint8_t* shuffles,
+                                 int index) {
+    const auto eight = [&](int pixel) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + first[pixel])); };
+    const __m256i samples =
+        _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(eight(index)), eight(index + 2), 1),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shuffles + 32 * ptrdiff_t(index))));
     return _mm256_madd_epi16(samples, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 4 * index)));
 }
 
 /// The weighted sums of pixels `index` to `index` + 7, rounded and shifted: 0, 1, 4 and 5 in the first half of the
 /// vector, 2, 3, 6 and 7 in the second.
-AVX2_STEP __m256i eightPixelsAvx2(const int16_t* row, const int* first, const int16_t* weights, int index,
-                                  __m256i round, int shift) {
-    const __m256i sums =
-        _mm256_hadd_epi32(fourPixelsAvx2(row, first, weights, index), fourPixelsAvx2(row, first, weights, index + 4));
+AVX2_STEP __m256i eightPixelsAvx2(const int16_t* row, const int* first, const int16_t* weights, const uint8_t* shuffles,
+                                  int index, __m256i round, int shift) {
+    const __m256i sums = _mm256_hadd_epi32(fourPixelsAvx2(row, first, weights, shuffles, index),
+                                           fourPixelsAvx2(row, first, weights, shuffles, index + 4));
     return _mm256_srai_epi32(_mm256_add_epi32(sums, round), shift);
 }
 
-/// Scaler::averageAcross() for four samples a pixel, with vectors of 256 bits, sixteen pixels a round: each half of a
-/// vector takes the samples of two pixels, and one product sums each pixel's pairs.
-AVX2 void averageFourAcrossAvx2(const int16_t* row, const int* first, const int16_t* weights, int count, uint8_t* out,
-                                int rounding, int shift) {
+/// Scaler::averageAcross() for four samples a pixel, with vectors of 256 bits, sixteen pixels a round, four a product.
+AVX2 void averageFourAcrossAvx2(const int16_t* row, const int* first, const int16_t* weights, const uint8_t* shuffles,
+                                int count, uint8_t* out, int rounding, int shift) {
     const __m256i round = _mm256_set1_epi32(rounding);
     for (int index = 0;; index += 16) {
         index = std::min(index, count - 16);
         // Pixels 0, 1, 4, 5, 8, 9, 12 and 13 in the first half, the others in the second.
-        const __m256i words = _mm256_packs_epi32(eightPixelsAvx2(row, first, weights, index, round, shift),
-                                                 eightPixelsAvx2(row, first, weights, index + 8, round, shift));
+        const __m256i words =
+            _mm256_packs_epi32(eightPixelsAvx2(row, first, weights, shuffles, index, round, shift),
+                               eightPixelsAvx2(row, first, weights, shuffles, index + 8, round, shift));
         const __m256i bytes = _mm256_packus_epi16(words, words);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + index),
                          _mm_unpacklo_epi16(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1)));
@@ -437,6 +434,19 @@ Scaler::AreaTaps::AreaTaps(int from, int to, double extent) : from(from), to(to)
             weights[size_t(index) * span + taken] =
                 int16_t(at(std::min(double(sample + 1), end)) - at(std::max(double(sample), start)));
     }
+    // Four samples a pixel cover at most three samples' width, so the next pixel starts at most three samples on, and
+    // its four lie within the eight from the pixel's first.
+    if (span != 4)
+        return;
+    pairShuffles.assign(size_t(std::max(to - 3, 0)) * 32, 0);
+    for (int index = 0; index + 3 < to; ++index) {
+        for (int half = 0; half < 2; ++half) {
+            const int pixel = index + 2 * half;
+            const int step = first[pixel + 1] - first[pixel];
+            for (int byte = 0; byte < 16; ++byte)
+                pairShuffles[size_t(index) * 32 + 16 * half + byte] = uint8_t(byte < 8 ? byte : 2 * step + byte - 8);
+        }
+    }
 }
 
 void Scaler::shrinkToPixels(const Planes& from, AVFrame& to) {
@@ -551,7 +561,7 @@ void Scaler::averageAcross(const int16_t* row, const AreaTaps& across, uint8_t* 
         vectors == Vectors::Avx512)
         return averageFourAcrossWide(row, first, weights, count, out, ROUNDING, SHIFT);
     if (span == 4 && count >= 16 && vectors >= Vectors::Avx2)
-        return averageFourAcrossAvx2(row, first, weights, count, out, ROUNDING, SHIFT);
+        return averageFourAcrossAvx2(row, first, weights, across.pairShuffles.data(), count, out, ROUNDING, SHIFT);
 #endif
 #ifdef __SSE2__
     // Four samples a pixel, two pixels a product; eight pixels a round. The last round overlaps the one before rather
