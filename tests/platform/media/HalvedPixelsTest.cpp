@@ -25,6 +25,18 @@ QRgb reference(double luma, double u, double v, bool fullRange) {
     return qRgb(byte(y + 1.402 * cr), byte(y - 0.344136 * cb - 0.714136 * cr), byte(y + 1.772 * cb));
 }
 
+/// Every kind of vectors that the pixels' loops may take; those that the machine lacks are left out.
+std::vector<Vectors> vectorsOfThisMachine() {
+    std::vector<Vectors> all;
+    for (const Vectors vectors : {Vectors::Plain, Vectors::Sse2, Vectors::Avx2, Vectors::Avx512}) {
+        allowVectors(vectors);
+        if (usedVectors() == vectors)
+            all.push_back(vectors);
+    }
+    allowVectors(Vectors::Avx512);
+    return all;
+}
+
 int distance(QRgb one, QRgb other) {
     return std::max({std::abs(qRed(one) - qRed(other)), std::abs(qGreen(one) - qGreen(other)),
                      std::abs(qBlue(one) - qBlue(other))});
@@ -45,16 +57,18 @@ TEST(HalvedPixels, EachPixelTakesItsBrightnessAndTheColourThatCoversIt) {
                  {1, 1, 0, false, false},
                  {13, 3, 5, false, false},
                  {33, 4, 7, true, false},
-                 // Enough for the widest vectors, and a few pixels more.
+                 // Enough for the wider vectors, and a few pixels more.
+                 {21, 2, 0, true, false},
                  {37, 2, 3, false, true},
                  {70, 3, 1, true, false}};
     std::mt19937 random(7);
     for (const auto& row : cases) {
-        for (const bool wide : {true, false}) {
-            allowWideVectors(wide);
-            SCOPED_TRACE(testing::Message() << row.width << "x" << row.height << " padding " << row.padding
-                                            << (row.fullRange ? " full range" : " studio range")
-                                            << (row.halves ? " halved" : " at its size") << (wide ? " wide" : ""));
+        for (const Vectors vectors : vectorsOfThisMachine()) {
+            allowVectors(vectors);
+            SCOPED_TRACE(testing::Message()
+                         << row.width << "x" << row.height << " padding " << row.padding
+                         << (row.fullRange ? " full range" : " studio range")
+                         << (row.halves ? " halved" : " at its size") << " vectors " << int(vectors));
             const int factor = row.halves ? 2 : 1;
             const int lines[3] = {factor * row.width + row.padding, row.width + row.padding, row.width + row.padding};
             std::vector<uint8_t> planes[3] = {std::vector<uint8_t>(size_t(lines[0]) * factor * row.height),
@@ -91,7 +105,7 @@ TEST(HalvedPixels, EachPixelTakesItsBrightnessAndTheColourThatCoversIt) {
             }
         }
     }
-    allowWideVectors(true);
+    allowVectors(Vectors::Avx512);
 }
 
 TEST(HalvedPixels, APictureShrunkToACellAveragesTheAreaOfEachPixelInEveryPlane) {
@@ -106,6 +120,8 @@ TEST(HalvedPixels, APictureShrunkToACellAveragesTheAreaOfEachPixelInEveryPlane) 
         {{320, 240}, {}, {118, 88}},
         {{320, 240}, {30, 0, 260, 240}, {119, 110}},
         {{640, 480}, {40, 20, 560, 440}, {239, 179}},
+        // Halved first, and then averaged or halved once more.
+        {{640, 480}, {}, {160, 120}},
     };
     std::mt19937 random(11);
     for (const auto& row : cases) {
@@ -119,13 +135,15 @@ TEST(HalvedPixels, APictureShrunkToACellAveragesTheAreaOfEachPixelInEveryPlane) 
                             [&] { return uint8_t(plane == 0 ? 40 + random() % 180 : 96 + random() % 64); });
         }
         Scaler scaler;
-        allowWideVectors(false);
-        const QImage narrow = scaler.toImage(*picture, row.size, row.part);
-        allowWideVectors(true);
+        allowVectors(Vectors::Plain);
         const QImage image = scaler.toImage(*picture, row.size, row.part);
         ASSERT_EQ(image.size(), row.size);
-        // The same sums, however wide the vectors that take them.
-        ASSERT_EQ(narrow, image);
+        // The same sums, whatever vectors take them.
+        for (const Vectors vectors : vectorsOfThisMachine()) {
+            allowVectors(vectors);
+            EXPECT_EQ(scaler.toImage(*picture, row.size, row.part), image) << "vectors " << int(vectors);
+        }
+        allowVectors(Vectors::Avx512);
 
         const QRect part = row.part.isEmpty() ? QRect(QPoint(), row.natural) : row.part;
         // The mean of a plane over a pixel's area, for a plane of `shift` halvings.

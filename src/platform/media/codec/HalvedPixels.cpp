@@ -49,8 +49,9 @@ uint32_t pixel(const Factors& f, int sum, int u, int v) {
     return 0xFF000000u | uint32_t(toByte(red)) << 16 | uint32_t(toByte(green)) << 8 | toByte(blue);
 }
 
+std::atomic<Vectors> vectorsAllowed = Vectors::Avx512;
+
 #ifdef PARLOBOX_WIDE_VECTORS
-std::atomic<bool> wideVectorsAllowed = true;
 
 // The steps of convertWide(); lambdas there would not take its target.
 #define WIDE __attribute__((target("avx512f,avx512bw")))
@@ -123,6 +124,62 @@ WIDE void convertWide(const Factors& f, const uint8_t* upper, const uint8_t* low
     }
 }
 #undef WIDE
+
+#define AVX2 __attribute__((target("avx2")))
+
+AVX2 __m256i avx2Bytes(const uint8_t* at) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+
+/// The sums of 16 neighbouring pairs.
+AVX2 __m256i avx2Pairs(const uint8_t* at) {
+    const __m256i samples = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    return _mm256_add_epi16(_mm256_and_si256(samples, _mm256_set1_epi16(0x00FF)), _mm256_srli_epi16(samples, 8));
+}
+
+AVX2 __m256i avx2Clamped(__m256i value) {
+    const __m256i rounded = _mm256_srai_epi16(_mm256_add_epi16(value, _mm256_set1_epi16(16)), 5);
+    return _mm256_min_epi16(_mm256_max_epi16(rounded, _mm256_setzero_si256()), _mm256_set1_epi16(255));
+}
+
+/// convert() for one row of at least 16 pixels, 16 at a time; the same, bit for bit.
+template <bool Halves>
+AVX2 void convertAvx2(const Factors& f, const uint8_t* upper, const uint8_t* lower, const uint8_t* us,
+                      const uint8_t* vs, uint8_t* out, int width) {
+    const __m256i centre = _mm256_set1_epi16(128);
+    const __m256i offset = _mm256_set1_epi16(f.offset);
+    const __m256i opaque = _mm256_set1_epi16(int16_t(0xFF00));
+    const __m256i brightness = _mm256_set1_epi16(f.brightness);
+    const __m256i redV = _mm256_set1_epi16(f.redV);
+    const __m256i greenU = _mm256_set1_epi16(f.greenU);
+    const __m256i greenV = _mm256_set1_epi16(f.greenV);
+    const __m256i blueU = _mm256_set1_epi16(f.blueU);
+    for (int x = 0;; x += 16) {
+        x = std::min(x, width - 16);
+        const __m256i sum = Halves ? _mm256_add_epi16(avx2Pairs(upper + 2 * x), avx2Pairs(lower + 2 * x))
+                                   : _mm256_slli_epi16(avx2Bytes(upper + x), 2);
+        const __m256i luma = _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(sum, offset), 5), brightness);
+        const __m256i u = _mm256_sub_epi16(avx2Bytes(us + x), centre);
+        const __m256i v = _mm256_sub_epi16(avx2Bytes(vs + x), centre);
+        const __m256i u7 = _mm256_slli_epi16(u, 7);
+        const __m256i v7 = _mm256_slli_epi16(v, 7);
+        const __m256i red = _mm256_add_epi16(luma, _mm256_mulhi_epi16(v7, redV));
+        const __m256i green =
+            _mm256_sub_epi16(_mm256_sub_epi16(luma, _mm256_mulhi_epi16(u7, greenU)), _mm256_mulhi_epi16(v7, greenV));
+        const __m256i blue =
+            _mm256_add_epi16(_mm256_add_epi16(luma, _mm256_slli_epi16(u, 6)), _mm256_mulhi_epi16(u7, blueU));
+        const __m256i blueGreen = _mm256_or_si256(avx2Clamped(blue), _mm256_slli_epi16(avx2Clamped(green), 8));
+        const __m256i redOpaque = _mm256_or_si256(avx2Clamped(red), opaque);
+        // Interleaved within each half: pixels 0 to 3 and 8 to 11, then 4 to 7 and 12 to 15.
+        const __m256i low = _mm256_unpacklo_epi16(blueGreen, redOpaque);
+        const __m256i high = _mm256_unpackhi_epi16(blueGreen, redOpaque);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), _mm256_permute2x128_si256(low, high, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x + 32), _mm256_permute2x128_si256(low, high, 0x31));
+        if (x + 16 == width)
+            return;
+    }
+}
+#undef AVX2
 #endif
 
 /// Each pixel has colour samples of its own. With `Halves`, its brightness is the sum of a square of four samples;
@@ -136,9 +193,14 @@ void convert(const YuvPlanes& from, uint8_t* to, int toLine, int width, int heig
         const uint8_t* us = from.data[1] + ptrdiff_t(y) * from.linesize[1];
         const uint8_t* vs = from.data[2] + ptrdiff_t(y) * from.linesize[2];
         uint8_t* out = to + ptrdiff_t(y) * toLine;
+        const Vectors vectors = usedVectors();
 #ifdef PARLOBOX_WIDE_VECTORS
-        if (width >= 32 && usesWideVectors()) {
+        if (width >= 32 && vectors == Vectors::Avx512) {
             convertWide<Halves>(f, upper, lower, us, vs, out, width);
+            continue;
+        }
+        if (width >= 16 && vectors >= Vectors::Avx2) {
+            convertAvx2<Halves>(f, upper, lower, us, vs, out, width);
             continue;
         }
 #endif
@@ -175,7 +237,7 @@ void convert(const YuvPlanes& from, uint8_t* to, int toLine, int width, int heig
         // Eight pixels at a time, from 16 brightness samples of each row and eight of each colour. The last round
         // overlaps the one before, since the few pixels left would cost about as much, one by one, as the row's
         // vectors.
-        for (; width >= 8 && x < width; x += 8) {
+        for (; width >= 8 && vectors >= Vectors::Sse2 && x < width; x += 8) {
             x = std::min(x, width - 8);
             const __m128i sum = sums();
             const __m128i luma = _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(sum, offset), 5), brightness);
@@ -204,22 +266,22 @@ void convert(const YuvPlanes& from, uint8_t* to, int toLine, int width, int heig
 
 } // namespace
 
+void allowVectors(Vectors widest) {
+    vectorsAllowed = widest;
+}
+
+Vectors usedVectors() {
 #ifdef PARLOBOX_WIDE_VECTORS
-void allowWideVectors(bool allowed) {
-    wideVectorsAllowed = allowed;
-}
-
-bool usesWideVectors() {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    return has && wideVectorsAllowed.load(std::memory_order_relaxed);
-}
+    static const Vectors has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") ? Vectors::Avx512
+                               : __builtin_cpu_supports("avx2")                                        ? Vectors::Avx2
+                                                                                                       : Vectors::Sse2;
+#elif defined(__SSE2__)
+    constexpr Vectors has = Vectors::Sse2;
 #else
-void allowWideVectors(bool) {}
-
-bool usesWideVectors() {
-    return false;
-}
+    constexpr Vectors has = Vectors::Plain;
 #endif
+    return std::min(has, vectorsAllowed.load(std::memory_order_relaxed));
+}
 
 void halveToRgb32(const YuvPlanes& from, uint8_t* to, int toLine, int width, int height) {
     convert<true>(from, to, toLine, width, height);

@@ -5,14 +5,17 @@
 namespace parlobox::media {
 
 #if defined(__x86_64__) && defined(__GNUC__)
-/// Vectors of 512 bits, where the processor has them, though the build assumes only 128.
+/// Vectors of 256 and 512 bits, where the processor has them, though the build assumes only 128.
 #define PARLOBOX_WIDE_VECTORS 1
 #endif
 
-/// Whether the pixels' loops use vectors wider than the build assumes where the processor has them, as they do unless
-/// told otherwise; both ways give the same pixels.
-void allowWideVectors(bool allowed);
-bool usesWideVectors();
+/// The vectors that the pixels' loops take: none, or of 128, 256 or 512 bits. All give the same pixels.
+enum class Vectors { Plain, Sse2, Avx2, Avx512 };
+
+/// The widest vectors that the pixels' loops may use; the widest that the processor has unless told otherwise.
+void allowVectors(Vectors widest);
+/// The vectors that they use: the widest allowed that the build or the processor has.
+Vectors usedVectors();
 
 /// The three planes of a picture: brightness, blue and red difference.
 struct YuvPlanes {

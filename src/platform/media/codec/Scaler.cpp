@@ -66,16 +66,49 @@ QSize halvedSize(QSize from, QSize size) {
     return from;
 }
 
+#ifdef PARLOBOX_WIDE_VECTORS
+/// The sums of 16 neighbouring pairs of samples.
+__attribute__((target("avx2"))) __m256i pairSumsAvx2(const uint8_t* at) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    return _mm256_add_epi16(_mm256_and_si256(bytes, _mm256_set1_epi16(0x00FF)), _mm256_srli_epi16(bytes, 8));
+}
+
+/// halve()'s samples of one row of `to` from two of `from`, for at least 32 of them, 32 at a time; the same, bit for
+/// bit.
+__attribute__((target("avx2"))) void halveRowAvx2(const uint8_t* upper, const uint8_t* lower, uint8_t* out, int pairs) {
+    const __m256i two = _mm256_set1_epi16(2);
+    for (int x = 0;; x += 32) {
+        x = std::min(x, pairs - 32);
+        const __m256i first =
+            _mm256_add_epi16(_mm256_add_epi16(pairSumsAvx2(upper + 2 * x), pairSumsAvx2(lower + 2 * x)), two);
+        const __m256i second =
+            _mm256_add_epi16(_mm256_add_epi16(pairSumsAvx2(upper + 2 * x + 32), pairSumsAvx2(lower + 2 * x + 32)), two);
+        // Packing works within each half of the vectors, which leaves their quarters out of order.
+        const __m256i packed = _mm256_packus_epi16(_mm256_srli_epi16(first, 2), _mm256_srli_epi16(second, 2));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute4x64_epi64(packed, 0xD8));
+        if (x + 32 == pairs)
+            return;
+    }
+}
+#endif
+
 /// Each sample of `to` is the rounded mean of a square of four of `from`, of `size`. Where `size` is odd, the last
 /// column or row of `to` averages the samples that there are, so that the picture keeps its every sample, and its
 /// scale.
 void halve(const uint8_t* from, int fromLine, QSize size, uint8_t* to, int toLine) {
     const int pairs = size.width() / 2;
+    [[maybe_unused]] const Vectors vectors = usedVectors();
     for (int y = 0; y < (size.height() + 1) / 2; ++y) {
         const uint8_t* upper = from + ptrdiff_t(2 * y) * fromLine;
         const uint8_t* lower = 2 * y + 1 < size.height() ? upper + fromLine : upper;
         uint8_t* out = to + ptrdiff_t(y) * toLine;
         int x = 0;
+#ifdef PARLOBOX_WIDE_VECTORS
+        if (pairs >= 32 && vectors >= Vectors::Avx2) {
+            halveRowAvx2(upper, lower, out, pairs);
+            x = pairs;
+        }
+#endif
 #ifdef __SSE2__
         const __m128i low = _mm_set1_epi16(0x00FF);
         const __m128i two = _mm_set1_epi16(2);
@@ -84,7 +117,7 @@ void halve(const uint8_t* from, int fromLine, QSize size, uint8_t* to, int toLin
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * x + offset));
             return _mm_add_epi16(_mm_and_si128(bytes, low), _mm_srli_epi16(bytes, 8));
         };
-        for (; x + 16 <= pairs; x += 16) {
+        for (; vectors >= Vectors::Sse2 && x + 16 <= pairs; x += 16) {
             const __m128i first = _mm_add_epi16(_mm_add_epi16(sums(upper, 0), sums(lower, 0)), two);
             const __m128i second = _mm_add_epi16(_mm_add_epi16(sums(upper, 16), sums(lower, 16)), two);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
@@ -191,6 +224,76 @@ __attribute__((target("avx512f,avx512bw"))) void sumDownWide(const uint8_t* firs
             return;
     }
 }
+
+#define AVX2 __attribute__((target("avx2")))
+// Steps that pass vectors, which the compiler would otherwise call.
+#define AVX2_STEP __attribute__((target("avx2"), always_inline)) inline
+
+/// The products of pixels `index` to `index` + 3 with their weights, each pixel's sum in two halves: each half of the
+/// vector shuffles the samples of two pixels out of the eight from the first one's.
+AVX2_STEP __m256i fourPixelsAvx2(const int16_t* row, const int* first, const int16_t* weights, const uint8_t* shuffles,
+                                 int index) {
+    const auto eight = [&](int pixel) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + first[pixel])); };
+    const __m256i samples =
+        _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(eight(index)), eight(index + 2), 1),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shuffles + 32 * ptrdiff_t(index))));
+    return _mm256_madd_epi16(samples, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 4 * index)));
+}
+
+/// The weighted sums of pixels `index` to `index` + 7, rounded and shifted: 0, 1, 4 and 5 in the first half of the
+/// vector, 2, 3, 6 and 7 in the second.
+AVX2_STEP __m256i eightPixelsAvx2(const int16_t* row, const int* first, const int16_t* weights, const uint8_t* shuffles,
+                                  int index, __m256i round, int shift) {
+    const __m256i sums = _mm256_hadd_epi32(fourPixelsAvx2(row, first, weights, shuffles, index),
+                                           fourPixelsAvx2(row, first, weights, shuffles, index + 4));
+    return _mm256_srai_epi32(_mm256_add_epi32(sums, round), shift);
+}
+
+/// Scaler::averageAcross() for four samples a pixel, with vectors of 256 bits, sixteen pixels a round, four a product.
+AVX2 void averageFourAcrossAvx2(const int16_t* row, const int* first, const int16_t* weights, const uint8_t* shuffles,
+                                int count, uint8_t* out, int rounding, int shift) {
+    const __m256i round = _mm256_set1_epi32(rounding);
+    for (int index = 0;; index += 16) {
+        index = std::min(index, count - 16);
+        // Pixels 0, 1, 4, 5, 8, 9, 12 and 13 in the first half, the others in the second.
+        const __m256i words =
+            _mm256_packs_epi32(eightPixelsAvx2(row, first, weights, shuffles, index, round, shift),
+                               eightPixelsAvx2(row, first, weights, shuffles, index + 8, round, shift));
+        const __m256i bytes = _mm256_packus_epi16(words, words);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + index),
+                         _mm_unpacklo_epi16(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1)));
+        if (index + 16 == count)
+            return;
+    }
+}
+
+/// Sixteen samples, widened.
+AVX2_STEP __m256i bytesAvx2(const uint8_t* at) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+
+/// Scaler::averageAreas()'s sums down, for `count` rows of at least 32 samples, 32 samples a round with vectors of 256
+/// bits.
+AVX2 void sumDownAvx2(const uint8_t* first, int fromLine, const int16_t* weights, int count, int width, int16_t* row) {
+    for (int x = 0;; x += 32) {
+        x = std::min(x, width - 32);
+        __m256i low = _mm256_setzero_si256();
+        __m256i high = _mm256_setzero_si256();
+        for (int k = 0; k < count; ++k) {
+            const uint8_t* samples = first + k * fromLine + x;
+            const __m256i weight = _mm256_set1_epi16(weights[k]);
+            low = _mm256_add_epi16(low, _mm256_mullo_epi16(bytesAvx2(samples), weight));
+            high = _mm256_add_epi16(high, _mm256_mullo_epi16(bytesAvx2(samples + 16), weight));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), low);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x + 16), high);
+        if (x + 32 == width)
+            return;
+    }
+}
+
+#undef AVX2_STEP
+#undef AVX2
 
 } // namespace
 #pragma GCC diagnostic pop
@@ -331,6 +434,19 @@ Scaler::AreaTaps::AreaTaps(int from, int to, double extent) : from(from), to(to)
             weights[size_t(index) * span + taken] =
                 int16_t(at(std::min(double(sample + 1), end)) - at(std::max(double(sample), start)));
     }
+    // Four samples a pixel cover at most three samples' width, so the next pixel starts at most three samples on, and
+    // its four lie within the eight from the pixel's first.
+    if (span != 4)
+        return;
+    pairShuffles.assign(size_t(std::max(to - 3, 0)) * 32, 0);
+    for (int index = 0; index + 3 < to; ++index) {
+        for (int half = 0; half < 2; ++half) {
+            const int pixel = index + 2 * half;
+            const int step = first[pixel + 1] - first[pixel];
+            for (int byte = 0; byte < 16; ++byte)
+                pairShuffles[size_t(index) * 32 + 16 * half + byte] = uint8_t(byte < 8 ? byte : 2 * step + byte - 8);
+        }
+    }
 }
 
 void Scaler::shrinkToPixels(const Planes& from, AVFrame& to) {
@@ -377,6 +493,7 @@ void Scaler::averageAreas(const uint8_t* from, int fromLine, const AreaTaps& acr
     const int width = across.from;
     m_row.assign(size_t(width) + size_t(across.span) + WIDE_WINDOW, 0);
     int16_t* const row = m_row.data();
+    [[maybe_unused]] const Vectors vectors = usedVectors();
     for (int y = 0; y < down.to; ++y) {
         const int16_t* weights = down.weights.data() + ptrdiff_t(y) * down.span;
         const uint8_t* first = from + ptrdiff_t(down.first[y]) * fromLine;
@@ -386,15 +503,18 @@ void Scaler::averageAreas(const uint8_t* from, int fromLine, const AreaTaps& acr
             --count;
         int x = 0;
 #ifdef PARLOBOX_WIDE_VECTORS
-        if (width >= 32 && usesWideVectors()) {
+        if (width >= 32 && vectors == Vectors::Avx512) {
             sumDownWide(first, fromLine, weights, count, width, row);
+            x = width;
+        } else if (width >= 32 && vectors >= Vectors::Avx2) {
+            sumDownAvx2(first, fromLine, weights, count, width, row);
             x = width;
         }
 #endif
 #ifdef __SSE2__
         // Sixteen samples at a time, each row's weight spread over a vector once.
         constexpr int MOST_ROWS = 8;
-        if (count <= MOST_ROWS) {
+        if (count <= MOST_ROWS && vectors >= Vectors::Sse2) {
             const __m128i zero = _mm_setzero_si128();
             __m128i spread[MOST_ROWS];
             for (int k = 0; k < count; ++k)
@@ -433,16 +553,20 @@ void Scaler::averageAcross(const int16_t* row, const AreaTaps& across, uint8_t* 
     const int span = across.span;
     const int* const first = across.first.data();
     const int16_t* const weights = across.weights.data();
+    [[maybe_unused]] const Vectors vectors = usedVectors();
 #ifdef PARLOBOX_WIDE_VECTORS
     // The samples of sixteen pixels must lie within the 64 that the vectors hold. The pixels are evenly spaced, so any
     // sixteen span at most one sample more than the last.
-    if (span == 4 && count >= 16 && first[count - 1] - first[count - 16] + 5 <= WIDE_WINDOW && usesWideVectors())
+    if (span == 4 && count >= 16 && first[count - 1] - first[count - 16] + 5 <= WIDE_WINDOW &&
+        vectors == Vectors::Avx512)
         return averageFourAcrossWide(row, first, weights, count, out, ROUNDING, SHIFT);
+    if (span == 4 && count >= 16 && vectors >= Vectors::Avx2)
+        return averageFourAcrossAvx2(row, first, weights, across.pairShuffles.data(), count, out, ROUNDING, SHIFT);
 #endif
 #ifdef __SSE2__
     // Four samples a pixel, two pixels a product; eight pixels a round. The last round overlaps the one before rather
     // than falling back to single pixels, which cost as much as all the rest.
-    if (span == 4 && count >= 8) {
+    if (span == 4 && count >= 8 && vectors >= Vectors::Sse2) {
         const __m128i rounding = _mm_set1_epi32(ROUNDING);
         const auto samples = [&](int pixel) {
             return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + first[pixel]));

@@ -54,6 +54,9 @@ private:
         int span = 0;
         std::vector<int> first;
         std::vector<int16_t> weights;
+        /// Where `span` is 4, for each sample of `to` but the last three: the bytes that pick its samples and those of
+        /// the next out of the eight from its first, and in a second half the same for the two after it.
+        std::vector<uint8_t> pairShuffles;
     };
     /// Small enough that a sample times its weight fits 16 bits with a sign, and twice such products 32 bits.
     static constexpr int WHOLE = 128;
