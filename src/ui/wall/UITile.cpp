@@ -9,6 +9,7 @@
 #include "ui/toolkit/Layouts.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QPainter>
 
@@ -183,7 +184,14 @@ bool UITile::event(QEvent* event) {
         updateButtons();
         break;
     }
+    case QEvent::Move:
     case QEvent::Resize:
+        // The pointer tells of its coming and going, but not of a tile that moves away from under it, as one does
+        // when the wall takes another grid: its buttons would stay, and be repainted with each of its frames.
+        if (m_hovered && !rect().contains(mapFromGlobal(QCursor::pos()))) {
+            m_hovered = false;
+            updateButtons();
+        }
         if (m_buttons)
             placeButtons();
         break;

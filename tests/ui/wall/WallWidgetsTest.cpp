@@ -13,6 +13,7 @@
 #include "ui/wall/WallWindows.h"
 
 #include <QAbstractButton>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QTest>
 
@@ -116,6 +117,23 @@ TEST_F(WallWidgets, ButtonsDependOnWhoseCellItIsAndWhoLooks) {
     becomeAttendee();
     EXPECT_THAT(hover("video3"), ElementsAre("imgVideo", "imgSound"));
     EXPECT_THAT(hover("video4"), IsEmpty());
+}
+
+TEST_F(WallWidgets, ATileThatMovesAwayFromThePointerDropsItsButtons) {
+    showInWindow(new UIVideos(context));
+    enter(ROOM_MODE_2, "9", {seated("a", 5)});
+    QCursor::setPos(named("video5")->mapToGlobal(named("video5")->rect().center()));
+    ASSERT_THAT(hover("video5"), ElementsAre("imgVideo", "imgSound", "micPublishAudio"));
+
+    // A little wider, the tile still lies under the pointer.
+    window.resize(window.width() + 8, window.height());
+    QCoreApplication::processEvents();
+    EXPECT_THAT(visible<QAbstractButton>(), testing::SizeIs(3));
+
+    // As when the wall takes a larger grid, where it lies elsewhere, while the pointer rests.
+    QWidget* tile = named("video5");
+    tile->move(tile->pos() + QPoint(0, tile->height() + 1));
+    EXPECT_THAT(visible<QAbstractButton>(), IsEmpty());
 }
 
 TEST_F(WallWidgets, ButtonsCanBeReachedByKeyboard) {
