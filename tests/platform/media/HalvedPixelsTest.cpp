@@ -108,7 +108,27 @@ TEST(HalvedPixels, EachPixelTakesItsBrightnessAndTheColourThatCoversIt) {
     allowVectors(Vectors::Avx512);
 }
 
-TEST(HalvedPixels, APictureShrunkToACellAveragesTheAreaOfEachPixelInEveryPlane) {
+/// The samples of a line of `samples` that sample `index` of a line scaled by `ratio` weighs, and their weights: where
+/// the line shrinks or keeps its length, the mean over the sample's area; where it grows, the two samples nearest its
+/// centre.
+std::vector<std::pair<int, double>> tapsAlong(double ratio, int samples, int index) {
+    std::vector<std::pair<int, double>> taps;
+    if (ratio >= 1) {
+        const double start = index * ratio;
+        const double end = start + ratio;
+        for (int sample = int(start); sample < end && sample < samples; ++sample)
+            taps.emplace_back(sample, (std::min(end, sample + 1.0) - std::max(start, double(sample))) / ratio);
+        return taps;
+    }
+    const double centre = std::clamp((index + 0.5) * ratio - 0.5, 0.0, double(samples - 1));
+    const int lower = std::min(int(centre), std::max(samples - 2, 0));
+    taps.emplace_back(lower, 1 - (centre - lower));
+    if (lower + 1 < samples)
+        taps.emplace_back(lower + 1, centre - lower);
+    return taps;
+}
+
+TEST(HalvedPixels, APictureScaledToACellAveragesWhereItShrinksAndInterpolatesWhereItGrows) {
     // Random samples in every plane, the finest detail there is; parts and sizes that halve no whole number of times.
     const struct {
         QSize natural;
@@ -122,6 +142,14 @@ TEST(HalvedPixels, APictureShrunkToACellAveragesTheAreaOfEachPixelInEveryPlane) 
         {{640, 480}, {40, 20, 560, 440}, {239, 179}},
         // Halved first, and then averaged or halved once more.
         {{640, 480}, {}, {160, 120}},
+        // Shrunk by less than half: the brightness averaged, the colours interpolated.
+        {{320, 240}, {}, {250, 188}},
+        // A cell of the wall of 9, and the wall's enlarged cell, both cut.
+        {{320, 240}, {0, 48, 320, 146}, {410, 187}},
+        {{320, 240}, {0, 22, 320, 196}, {367, 225}},
+        // At its own size, and enlarged from odd sizes.
+        {{64, 48}, {}, {64, 48}},
+        {{101, 77}, {}, {150, 100}},
     };
     std::mt19937 random(11);
     for (const auto& row : cases) {
@@ -146,26 +174,24 @@ TEST(HalvedPixels, APictureShrunkToACellAveragesTheAreaOfEachPixelInEveryPlane) 
         allowVectors(Vectors::Avx512);
 
         const QRect part = row.part.isEmpty() ? QRect(QPoint(), row.natural) : row.part;
-        // The mean of a plane over a pixel's area, for a plane of `shift` halvings.
-        const auto mean = [&](int plane, int x, int y) {
+        // A plane of `shift` halvings filtered at a pixel, from its samples within the part.
+        const auto filtered = [&](int plane, int x, int y) {
             const int shift = plane == 0 ? 0 : 1;
             const double ratioX = double(part.width()) / row.size.width() / (1 << shift);
             const double ratioY = double(part.height()) / row.size.height() / (1 << shift);
-            const double left = (part.x() >> shift) + x * ratioX;
-            const double top = (part.y() >> shift) + y * ratioY;
-            const auto overlap = [](double start, double end, int sample) {
-                return std::max(0.0, std::min(end, sample + 1.0) - std::max(start, double(sample)));
-            };
+            const int columns = (part.width() + (1 << shift) - 1) >> shift;
+            const int rows = (part.height() + (1 << shift) - 1) >> shift;
+            const uint8_t* origin =
+                picture->data[plane] + (part.y() >> shift) * picture->linesize[plane] + (part.x() >> shift);
             double sum = 0;
-            for (int sy = int(top); sy < top + ratioY; ++sy)
-                for (int sx = int(left); sx < left + ratioX; ++sx)
-                    sum += picture->data[plane][sy * picture->linesize[plane] + sx] * overlap(left, left + ratioX, sx) *
-                           overlap(top, top + ratioY, sy);
-            return sum / (ratioX * ratioY);
+            for (const auto& [sy, down] : tapsAlong(ratioY, rows, y))
+                for (const auto& [sx, across] : tapsAlong(ratioX, columns, x))
+                    sum += origin[sy * picture->linesize[plane] + sx] * down * across;
+            return sum;
         };
         for (int y = 0; y < row.size.height(); ++y) {
             for (int x = 0; x < row.size.width(); ++x) {
-                const QRgb expected = reference(mean(0, x, y), mean(1, x, y), mean(2, x, y), false);
+                const QRgb expected = reference(filtered(0, x, y), filtered(1, x, y), filtered(2, x, y), false);
                 // Weights in 128ths, rounded twice; the colours' factors magnify what that leaves.
                 ASSERT_LE(distance(image.pixel(x, y), expected), 3) << x << "," << y;
             }

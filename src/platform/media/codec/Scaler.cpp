@@ -172,7 +172,7 @@ constexpr WideLanes LANES = [] {
     return lanes;
 }();
 
-/// Scaler::averageAcross() for four samples a pixel, sixteen pixels a round: their samples, which lie within 64 of
+/// Scaler::filterAcross() for four samples a pixel, sixteen pixels a round: their samples, which lie within 64 of
 /// the row's, are picked out of two vectors by one permutation each, with no load for each pixel.
 __attribute__((target("avx512f,avx512bw"))) void averageFourAcrossWide(const int16_t* row, const int* first,
                                                                        const int16_t* weights, int count, uint8_t* out,
@@ -208,7 +208,7 @@ __attribute__((target("avx512f,avx512bw"))) void averageFourAcrossWide(const int
     }
 }
 
-/// Scaler::averageAreas()'s sums down, for `count` rows of at least 32 samples, 32 samples a round.
+/// Scaler::filterPlane()'s sums down, for `count` rows of at least 32 samples, 32 samples a round.
 __attribute__((target("avx512f,avx512bw"))) void sumDownWide(const uint8_t* first, int fromLine, const int16_t* weights,
                                                              int count, int width, int16_t* row) {
     for (int x = 0;; x += 32) {
@@ -249,7 +249,7 @@ AVX2_STEP __m256i eightPixelsAvx2(const int16_t* row, const int* first, const in
     return _mm256_srai_epi32(_mm256_add_epi32(sums, round), shift);
 }
 
-/// Scaler::averageAcross() for four samples a pixel, with vectors of 256 bits, sixteen pixels a round, four a product.
+/// Scaler::filterAcross() for four samples a pixel, with vectors of 256 bits, sixteen pixels a round, four a product.
 AVX2 void averageFourAcrossAvx2(const int16_t* row, const int* first, const int16_t* weights, const uint8_t* shuffles,
                                 int count, uint8_t* out, int rounding, int shift) {
     const __m256i round = _mm256_set1_epi32(rounding);
@@ -272,7 +272,7 @@ AVX2_STEP __m256i bytesAvx2(const uint8_t* at) {
     return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
 }
 
-/// Scaler::averageAreas()'s sums down, for `count` rows of at least 32 samples, 32 samples a round with vectors of 256
+/// Scaler::filterPlane()'s sums down, for `count` rows of at least 32 samples, 32 samples a round with vectors of 256
 /// bits.
 AVX2 void sumDownAvx2(const uint8_t* first, int fromLine, const int16_t* weights, int count, int width, int16_t* row) {
     for (int x = 0;; x += 32) {
@@ -313,35 +313,30 @@ QImage Scaler::toImage(const AVFrame& picture, QSize size, QRect part) {
     if (part.isEmpty() || size.isEmpty())
         return {};
     const auto release = [](void* frame) { AvDelete()(static_cast<AVFrame*>(frame)); };
-    // A picture shown at half its size or less, as on a wall, is averaged straight into the pixels, each with a
-    // colour of its own: the scaler would either halve the colours with the rest or take far longer.
-    if (const QRect snapped = part == all ? part : snapToHalvings(part, size, from.size);
-        isHalfChroma(from.format) && snapped.width() >= 2 * size.width() && snapped.height() >= 2 * size.height()) {
-        auto shrunk = pooledPicture(m_pool, m_poolSize, size);
-        if (!shrunk || !cut(from, snapped))
+    // Decoded video is filtered straight into the pixels, each with a colour of its own: the scaler would either
+    // share each colour between two pixels or take far longer, and for an enlarged picture longer still.
+    if (isHalfChroma(from.format)) {
+        auto scaled = pooledPicture(m_pool, m_poolSize, size);
+        if (!scaled || !cut(from, part == all ? part : snapToHalvings(part, size, from.size)))
             return {};
-        shrinkToPixels(from, *shrunk);
-        AVFrame* pixels = shrunk.release();
+        toPixels(from, *scaled);
+        AVFrame* pixels = scaled.release();
         return {pixels->data[0],      size.width(), size.height(), pixels->linesize[0],
                 QImage::Format_RGB32, release,      pixels};
     }
 
-    // An odd width of packed colours sends the scaler down a path four times as slow, so it makes one column more,
-    // which is not shown. Where the picture is cut, the part grows by as much, so that the scale stays true.
-    const QSize even(size.width() + size.width() % 2, size.height());
-    if (even != size && part != all && isHalfChroma(from.format))
-        part.setRight(std::min(all.right(), part.right() + qRound(double(part.width()) / size.width())));
-    // What cannot be cut before scaling is scaled whole, and cut after.
-    const bool cutFirst = part == all || cut(from, snapToHalvings(part, even, from.size));
+    // The other formats, which cannot be cut before scaling, are scaled whole, and cut after.
+    const bool cutFirst = part == all;
     const QSize whole = cutFirst ? size
                                  : QSize(qRound(double(from.size.width()) * size.width() / part.width()),
                                          qRound(double(from.size.height()) * size.height() / part.height()))
                                        .expandedTo(size);
     const QPoint corner =
         cutFirst ? QPoint() : QPoint((whole.width() - size.width()) / 2, (whole.height() - size.height()) / 2);
+    // An odd width sends the scaler down a path four times as slow, so it makes one column more, which is not shown.
     const QSize made(whole.width() + whole.width() % 2, whole.height());
     auto scaled = pooledPicture(m_pool, m_poolSize, made);
-    if (!scaled || !scale(reduce(from, made), *scaled))
+    if (!scaled || !scale(from, *scaled))
         return {};
     AVFrame* pixels = scaled.release();
     uchar* first = pixels->data[0] + ptrdiff_t(corner.y()) * pixels->linesize[0] + 4 * corner.x();
@@ -418,13 +413,22 @@ Scaler::Planes Scaler::reduce(const Planes& from, QSize size) {
     return reduced;
 }
 
-Scaler::AreaTaps::AreaTaps(int from, int to, double extent) : from(from), to(to), extent(extent) {
+Scaler::Taps::Taps(int from, int to, double extent) : from(from), to(to), extent(extent) {
     const double ratio = extent / to;
     // At least four, which the vectors take at once.
     span = std::max(int(std::ceil(ratio)) + 1, 4);
     first.resize(size_t(to));
     weights.assign(size_t(to) * span, 0);
-    for (int index = 0; index < to; ++index) {
+    // Averaging the areas of a growing line would repeat each sample over a block of the new ones.
+    const int last = std::min(from, int(std::ceil(extent))) - 1;
+    for (int index = 0; ratio < 1 && index < to; ++index) {
+        const double centre = std::clamp((index + 0.5) * ratio - 0.5, 0.0, double(std::max(last, 0)));
+        first[index] = std::min(int(centre), std::max(last - 1, 0));
+        const int next = int(std::lround((centre - first[index]) * WHOLE));
+        weights[size_t(index) * span] = int16_t(WHOLE - next);
+        weights[size_t(index) * span + 1] = int16_t(next);
+    }
+    for (int index = 0; ratio >= 1 && index < to; ++index) {
         const double start = index * ratio;
         const double end = std::min(extent, (index + 1) * ratio);
         // Rounded where the edges fall, so that the weights always add up to the whole.
@@ -449,7 +453,7 @@ Scaler::AreaTaps::AreaTaps(int from, int to, double extent) : from(from), to(to)
     }
 }
 
-void Scaler::shrinkToPixels(const Planes& from, AVFrame& to) {
+void Scaler::toPixels(const Planes& from, AVFrame& to) {
     const QSize size(to.width, to.height);
     YuvPlanes planes;
     planes.fullRange = from.format == AV_PIX_FMT_YUVJ420P;
@@ -463,31 +467,31 @@ void Scaler::shrinkToPixels(const Planes& from, AVFrame& to) {
         halveToRgb32(planes, to.data[0], to.linesize[0], size.width(), size.height());
         return;
     }
-    // Otherwise the rest, less than two halvings, is averaged over the area of each pixel, plane by plane.
+    // Otherwise what is left, less than two halvings or a growth, is filtered plane by plane.
     const Planes reduced = reduce(from, 2 * size);
     take(reduced);
     const QSize fromSizes[3] = {reduced.size, colourSize(reduced.size), colourSize(reduced.size)};
     const int line = FFALIGN(size.width(), 32);
-    m_shrunk.resize(size_t(3) * line * size.height() + 16);
+    m_filtered.resize(size_t(3) * line * size.height() + 16);
     for (int plane = 0; plane < 3; ++plane) {
-        uint8_t* out = m_shrunk.data() + ptrdiff_t(plane) * line * size.height();
+        uint8_t* out = m_filtered.data() + ptrdiff_t(plane) * line * size.height();
         // Where the picture is of an odd size, the last colour sample covers only half a pixel's width of it.
         const QSizeF extent = QSizeF(reduced.size) / (plane == 0 ? 1 : 2);
         if (m_across[plane].from != fromSizes[plane].width() || m_across[plane].to != size.width() ||
             m_across[plane].extent != extent.width())
-            m_across[plane] = AreaTaps(fromSizes[plane].width(), size.width(), extent.width());
+            m_across[plane] = Taps(fromSizes[plane].width(), size.width(), extent.width());
         if (m_down[plane].from != fromSizes[plane].height() || m_down[plane].to != size.height() ||
             m_down[plane].extent != extent.height())
-            m_down[plane] = AreaTaps(fromSizes[plane].height(), size.height(), extent.height());
-        averageAreas(planes.data[plane], planes.linesize[plane], m_across[plane], m_down[plane], out, line);
+            m_down[plane] = Taps(fromSizes[plane].height(), size.height(), extent.height());
+        filterPlane(planes.data[plane], planes.linesize[plane], m_across[plane], m_down[plane], out, line);
         planes.data[plane] = out;
         planes.linesize[plane] = line;
     }
     toRgb32(planes, to.data[0], to.linesize[0], size.width(), size.height());
 }
 
-void Scaler::averageAreas(const uint8_t* from, int fromLine, const AreaTaps& across, const AreaTaps& down, uint8_t* to,
-                          int toLine) {
+void Scaler::filterPlane(const uint8_t* from, int fromLine, const Taps& across, const Taps& down, uint8_t* to,
+                         int toLine) {
     // Down first, over whole rows, and then across, on as few rows as there are pixels. The row ends in zeros, so that
     // every pixel may take `span` samples, the last ones weighing nothing, and a vector's worth past them.
     const int width = across.from;
@@ -540,11 +544,11 @@ void Scaler::averageAreas(const uint8_t* from, int fromLine, const AreaTaps& acr
                 sum += weights[k] * first[k * fromLine + x];
             row[x] = int16_t(sum);
         }
-        averageAcross(row, across, to + ptrdiff_t(y) * toLine);
+        filterAcross(row, across, to + ptrdiff_t(y) * toLine);
     }
 }
 
-void Scaler::averageAcross(const int16_t* row, const AreaTaps& across, uint8_t* out) {
+void Scaler::filterAcross(const int16_t* row, const Taps& across, uint8_t* out) {
     constexpr int ROUNDING = WHOLE * WHOLE / 2;
     constexpr int SHIFT = 14;
     static_assert(WHOLE * WHOLE == 1 << SHIFT, "the shift divides by both weights");

@@ -40,11 +40,12 @@ private:
     /// Narrows `planes` to `part`; false for a format that cannot be narrowed so.
     static bool cut(Planes& planes, QRect part);
     bool scale(const Planes& from, AVFrame& to);
-    /// How each sample of a line of `to` averages the samples of a line of `from` that its area covers, where `to`
-    /// spans the first `extent` samples of `from`.
-    struct AreaTaps {
-        AreaTaps() = default;
-        AreaTaps(int from, int to, double extent);
+    /// How each sample of a line of `to` weighs the samples of a line of `from`, where `to` spans the first `extent`
+    /// samples of `from`: where the line shrinks or keeps its length, the mean of the samples that its area covers;
+    /// where it grows, the two samples nearest its centre, in proportion to how near each lies.
+    struct Taps {
+        Taps() = default;
+        Taps(int from, int to, double extent);
 
         int from = 0;
         int to = 0;
@@ -63,14 +64,13 @@ private:
     /// The samples of a row that the widest vectors take at once, which the row has beyond its end.
     static constexpr int WIDE_WINDOW = 64;
 
-    /// Shrinks `from`, of colour planes of half its size and at least twice the size of `to`, into the pixels of `to`,
-    /// by halving and averaging areas, each pixel with a colour of its own.
-    void shrinkToPixels(const Planes& from, AVFrame& to);
-    /// Averages the areas of one plane of `across.from` × `down.from` samples into `to`, of `across.to` × `down.to`.
-    void averageAreas(const uint8_t* from, int fromLine, const AreaTaps& across, const AreaTaps& down, uint8_t* to,
-                      int toLine);
+    /// Scales `from`, of colour planes of half its size, into the pixels of `to`, each pixel with a colour of its own:
+    /// by halving and averaging areas where it shrinks, and by interpolating where it grows.
+    void toPixels(const Planes& from, AVFrame& to);
+    /// Filters one plane of `across.from` × `down.from` samples into `to`, of `across.to` × `down.to`.
+    void filterPlane(const uint8_t* from, int fromLine, const Taps& across, const Taps& down, uint8_t* to, int toLine);
     /// One row of that, across, from sums weighted down.
-    static void averageAcross(const int16_t* row, const AreaTaps& across, uint8_t* out);
+    static void filterAcross(const int16_t* row, const Taps& across, uint8_t* out);
     /// Averages each square of four pixels of `from` into one, for as long as that still leaves twice `size`.
     Planes reduce(const Planes& from, QSize size);
 
@@ -81,11 +81,11 @@ private:
     QSize m_poolSize;
     /// Two, since a picture may be halved more than once.
     std::vector<uint8_t> m_reduced[2];
-    /// The planes averaged to the pixels' size, and what averaging them needs; kept between pictures.
-    std::vector<uint8_t> m_shrunk;
+    /// The planes filtered to the pixels' size, and what filtering them needs; kept between pictures.
+    std::vector<uint8_t> m_filtered;
     std::vector<int16_t> m_row;
-    AreaTaps m_across[3];
-    AreaTaps m_down[3];
+    Taps m_across[3];
+    Taps m_down[3];
 };
 
 } // namespace parlobox::media
