@@ -19,8 +19,10 @@ namespace {
 constexpr std::chrono::seconds LINGER_TIME{10};
 constexpr int KERNEL_UNSENT_BYTES = 32 * 1024;
 /// A busy connection, such as one that plays a wall of streams, brings a packet every half millisecond. Reading them
-/// together, at most so often, spares hundreds of wake-ups a second and delays little. Any other is read at once.
-constexpr std::chrono::milliseconds READ_INTERVAL{8};
+/// together, at most so often, spares hundreds of wake-ups a second. It delays little: a stream's pictures come
+/// 66 ms apart on a wall, and are shown at the next of the presenter's ticks, 25 ms apart. Any other connection is
+/// read at once.
+constexpr std::chrono::milliseconds READ_INTERVAL{24};
 /// A connection that brought this much in the last such period is busy: a wall of many streams, not a few cameras.
 constexpr std::chrono::milliseconds BUSY_PERIOD{100};
 constexpr qint64 BUSY_BYTES = 64 * 1024;
