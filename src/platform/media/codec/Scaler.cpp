@@ -474,6 +474,9 @@ void Scaler::toPixels(const Planes& from, AVFrame& to) {
     const int line = FFALIGN(size.width(), 32);
     m_filtered.resize(size_t(3) * line * size.height() + 16);
     for (int plane = 0; plane < 3; ++plane) {
+        // Brightness of the pixels' size is converted as it is; filtering it would only copy it.
+        if (plane == 0 && reduced.size == size)
+            continue;
         uint8_t* out = m_filtered.data() + ptrdiff_t(plane) * line * size.height();
         // Where the picture is of an odd size, the last colour sample covers only half a pixel's width of it.
         const QSizeF extent = QSizeF(reduced.size) / (plane == 0 ? 1 : 2);
