@@ -419,24 +419,28 @@ Scaler::Taps::Taps(int from, int to, double extent) : from(from), to(to), extent
     span = std::max(int(std::ceil(ratio)) + 1, 4);
     first.resize(size_t(to));
     weights.assign(size_t(to) * span, 0);
-    // Averaging the areas of a growing line would repeat each sample over a block of the new ones.
-    const int last = std::min(from, int(std::ceil(extent))) - 1;
-    for (int index = 0; ratio < 1 && index < to; ++index) {
-        const double centre = std::clamp((index + 0.5) * ratio - 0.5, 0.0, double(std::max(last, 0)));
-        first[index] = std::min(int(centre), std::max(last - 1, 0));
-        const int next = int(std::lround((centre - first[index]) * WHOLE));
-        weights[size_t(index) * span] = int16_t(WHOLE - next);
-        weights[size_t(index) * span + 1] = int16_t(next);
-    }
-    for (int index = 0; ratio >= 1 && index < to; ++index) {
-        const double start = index * ratio;
-        const double end = std::min(extent, (index + 1) * ratio);
-        // Rounded where the edges fall, so that the weights always add up to the whole.
-        const auto at = [&](double edge) { return int(std::lround((edge - start) / ratio * WHOLE)); };
-        first[index] = int(start);
-        for (int sample = first[index], taken = 0; sample < end && taken < span; ++sample, ++taken)
-            weights[size_t(index) * span + taken] =
-                int16_t(at(std::min(double(sample + 1), end)) - at(std::max(double(sample), start)));
+    if (ratio < 1) {
+        // Averaging the areas of a growing line would repeat each sample over a block of the new ones, so each takes
+        // the two samples nearest its centre instead.
+        const int last = std::max(std::min(from, int(std::ceil(extent))) - 1, 0);
+        for (int index = 0; index < to; ++index) {
+            const double centre = std::clamp((index + 0.5) * ratio - 0.5, 0.0, double(last));
+            first[index] = std::min(int(centre), std::max(last - 1, 0));
+            const int next = int(std::lround((centre - first[index]) * WHOLE));
+            weights[size_t(index) * span] = int16_t(WHOLE - next);
+            weights[size_t(index) * span + 1] = int16_t(next);
+        }
+    } else {
+        for (int index = 0; index < to; ++index) {
+            const double start = index * ratio;
+            const double end = std::min(extent, (index + 1) * ratio);
+            // Rounded where the edges fall, so that the weights always add up to the whole.
+            const auto at = [&](double edge) { return int(std::lround((edge - start) / ratio * WHOLE)); };
+            first[index] = int(start);
+            for (int sample = first[index], taken = 0; sample < end && taken < span; ++sample, ++taken)
+                weights[size_t(index) * span + taken] =
+                    int16_t(at(std::min(double(sample + 1), end)) - at(std::max(double(sample), start)));
+        }
     }
     // Four samples a pixel cover at most three samples' width, so the next pixel starts at most three samples on, and
     // its four lie within the eight from the pixel's first.
