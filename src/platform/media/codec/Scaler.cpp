@@ -157,54 +157,23 @@ QRect snapToHalvings(QRect part, QSize size, QSize picture) {
 #pragma GCC diagnostic ignored "-Wuninitialized"
 namespace {
 
-struct WideLanes {
-    alignas(64) int16_t low[32];
-    alignas(64) int16_t high[32];
-    alignas(64) int16_t steps[32];
-};
-constexpr WideLanes LANES = [] {
-    WideLanes lanes{};
-    for (int lane = 0; lane < 32; ++lane) {
-        lanes.low[lane] = int16_t(lane / 4);
-        lanes.high[lane] = int16_t(8 + lane / 4);
-        lanes.steps[lane] = int16_t(lane % 4);
-    }
-    return lanes;
-}();
-
-/// Scaler::filterAcross() for four samples a pixel, sixteen pixels a round: their samples, which lie within 64 of
-/// the row's, are picked out of two vectors by one permutation each, with no load for each pixel.
-__attribute__((target("avx512f,avx512bw"))) void averageFourAcrossWide(const int16_t* row, const int* first,
-                                                                       const int16_t* weights, int count, uint8_t* out,
-                                                                       int rounding, int shift) {
-    // For the first eight pixels and the next: each one's offset four times, plus 0 to 3 for its samples.
-    const __m512i spreadLow = _mm512_load_si512(LANES.low);
-    const __m512i spreadHigh = _mm512_load_si512(LANES.high);
-    const __m512i steps = _mm512_load_si512(LANES.steps);
-    const __m512i evens = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
-    const __m512i odds = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+/// Scaler::filterAcross() for four samples a pixel, sixteen pixels a round: each round's samples, which lie within 64
+/// of the row's, are picked out of two vectors by one permutation for each pair of weights, which the taps hold ready.
+__attribute__((target("avx512f,avx512bw"))) void
+averageFourAcrossWide(const int16_t* row, const std::vector<TapRound>& rounds, uint8_t* out, int rounding, int shift) {
     const __m512i round = _mm512_set1_epi32(rounding);
-    for (int index = 0;; index += 16) {
-        index = std::min(index, count - 16);
-        const int base = first[index];
-        const __m512i offsets = _mm512_zextsi256_si512(
-            _mm512_cvtepi32_epi16(_mm512_sub_epi32(_mm512_loadu_si512(first + index), _mm512_set1_epi32(base))));
-        const __m512i low = _mm512_loadu_si512(row + base);
-        const __m512i high = _mm512_loadu_si512(row + base + 32);
-        const int16_t* taps = weights + ptrdiff_t(index) * 4;
-        const __m512i one = _mm512_madd_epi16(
-            _mm512_permutex2var_epi16(low, _mm512_add_epi16(_mm512_permutexvar_epi16(spreadLow, offsets), steps), high),
-            _mm512_loadu_si512(taps));
-        const __m512i other =
-            _mm512_madd_epi16(_mm512_permutex2var_epi16(
-                                  low, _mm512_add_epi16(_mm512_permutexvar_epi16(spreadHigh, offsets), steps), high),
-                              _mm512_loadu_si512(taps + 32));
-        const __m512i sums =
-            _mm512_add_epi32(_mm512_permutex2var_epi32(one, evens, other), _mm512_permutex2var_epi32(one, odds, other));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + index),
-                         _mm512_cvtusepi32_epi8(_mm512_srai_epi32(_mm512_add_epi32(sums, round), shift)));
-        if (index + 16 == count)
-            return;
+    for (const auto& each : rounds) {
+        const __m512i low = _mm512_loadu_si512(row + each.first);
+        const __m512i high = _mm512_loadu_si512(row + each.first + 32);
+        const __m512i firstTwo =
+            _mm512_madd_epi16(_mm512_permutex2var_epi16(low, _mm512_loadu_si512(each.picks[0]), high),
+                              _mm512_loadu_si512(each.weights[0]));
+        const __m512i lastTwo =
+            _mm512_madd_epi16(_mm512_permutex2var_epi16(low, _mm512_loadu_si512(each.picks[1]), high),
+                              _mm512_loadu_si512(each.weights[1]));
+        const __m512i sums = _mm512_add_epi32(_mm512_add_epi32(firstTwo, lastTwo), round);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + each.index),
+                         _mm512_cvtusepi32_epi8(_mm512_srai_epi32(sums, shift)));
     }
 }
 
@@ -455,6 +424,27 @@ Scaler::Taps::Taps(int from, int to, double extent) : from(from), to(to), extent
                 pairShuffles[size_t(index) * 32 + 16 * half + byte] = uint8_t(byte < 8 ? byte : 2 * step + byte - 8);
         }
     }
+    if (to < 16)
+        return;
+    for (int index = 0;; index += 16) {
+        index = std::min(index, to - 16);
+        TapRound& round = wideRounds.emplace_back();
+        round.index = index;
+        round.first = first[index];
+        for (int pixel = 0; pixel < 16; ++pixel) {
+            const int offset = first[index + pixel] - round.first;
+            if (offset + 3 >= WIDE_WINDOW) {
+                wideRounds.clear();
+                return;
+            }
+            for (int sample = 0; sample < 4; ++sample) {
+                round.picks[sample / 2][2 * pixel + sample % 2] = int16_t(offset + sample);
+                round.weights[sample / 2][2 * pixel + sample % 2] = weights[size_t(index + pixel) * 4 + sample];
+            }
+        }
+        if (index + 16 == to)
+            return;
+    }
 }
 
 void Scaler::toPixels(const Planes& from, AVFrame& to) {
@@ -566,11 +556,8 @@ void Scaler::filterAcross(const int16_t* row, const Taps& across, uint8_t* out) 
     const int16_t* const weights = across.weights.data();
     [[maybe_unused]] const Vectors vectors = usedVectors();
 #ifdef PARLOBOX_WIDE_VECTORS
-    // The samples of sixteen pixels must lie within the 64 that the vectors hold. The pixels are evenly spaced, so any
-    // sixteen span at most one sample more than the last.
-    if (span == 4 && count >= 16 && first[count - 1] - first[count - 16] + 5 <= WIDE_WINDOW &&
-        vectors == Vectors::Avx512)
-        return averageFourAcrossWide(row, first, weights, count, out, ROUNDING, SHIFT);
+    if (!across.wideRounds.empty() && vectors == Vectors::Avx512)
+        return averageFourAcrossWide(row, across.wideRounds, out, ROUNDING, SHIFT);
     if (span == 4 && count >= 16 && vectors >= Vectors::Avx2)
         return averageFourAcrossAvx2(row, first, weights, across.pairShuffles.data(), count, out, ROUNDING, SHIFT);
 #endif

@@ -12,6 +12,15 @@ struct SwsContext;
 
 namespace parlobox::media {
 
+/// The taps of sixteen neighbouring samples of a line, as the widest vectors take them: which of the 64 samples from
+/// `first` on each takes, its first two in `picks[0]` and its last two in `picks[1]`, and their weights likewise.
+struct TapRound {
+    int index = 0;
+    int first = 0;
+    int16_t picks[2][32] = {};
+    int16_t weights[2][32] = {};
+};
+
 /// Scales pictures and converts their colours in one pass. Its set-up is kept while the sizes stay the same.
 class Scaler {
 public:
@@ -58,6 +67,9 @@ private:
         /// Where `span` is 4, for each sample of `to` but the last three: the bytes that pick its samples and those of
         /// the next out of the eight from its first, and in a second half the same for the two after it.
         std::vector<uint8_t> pairShuffles;
+        /// Where `span` is 4, sixteen samples of `to` at a time, the last round overlapping the one before. Empty where
+        /// some round's samples do not lie within the 64 that it takes.
+        std::vector<TapRound> wideRounds;
     };
     /// Small enough that a sample times its weight fits 16 bits with a sign, and twice such products 32 bits.
     static constexpr int WHOLE = 128;
