@@ -64,14 +64,17 @@ class SpeakerPort final : public SoundPort {
 public:
     explicit SpeakerPort(std::weak_ptr<SoundPipe> pipe) : m_pipe(std::move(pipe)) {}
 
-    bool serve() override {
+    State serve() override {
         const auto pipe = m_pipe.lock();
-        if (QIODevice* io = pipe ? m_speaker.io() : nullptr) {
-            const Samples samples = pipe->read(std::max<qint64>(0, m_speaker.stream().bytesFree()) / SAMPLE_BYTES);
-            if (!samples.empty())
-                io->write(reinterpret_cast<const char*>(samples.data()), std::ssize(samples) * SAMPLE_BYTES);
-        }
-        return pipe != nullptr;
+        if (!pipe)
+            return State::Closed;
+        QIODevice* io = m_speaker.io();
+        if (!io)
+            return State::Waiting;
+        const Samples samples = pipe->read(std::max<qint64>(0, m_speaker.stream().bytesFree()) / SAMPLE_BYTES);
+        if (!samples.empty())
+            io->write(reinterpret_cast<const char*>(samples.data()), std::ssize(samples) * SAMPLE_BYTES);
+        return State::Open;
     }
 
 private:
@@ -92,16 +95,17 @@ public:
     MicrophonePort(std::weak_ptr<MicrophonePipe> pipe, const QByteArray& id)
         : m_pipe(std::move(pipe)), m_microphone([id] { return findMicrophone(id); }, MICROPHONE_BUFFER) {}
 
-    bool serve() override {
+    State serve() override {
         const auto pipe = m_pipe.lock();
         if (!pipe)
-            return false;
-        if (QIODevice* io = m_microphone.io()) {
+            return State::Closed;
+        QIODevice* io = m_microphone.io();
+        if (io) {
             const qint64 bytes = io->read(reinterpret_cast<char*>(m_room.data()), std::ssize(m_room) * SAMPLE_BYTES);
             pipe->write(SampleSpan(m_room).first(std::max<qint64>(0, bytes) / SAMPLE_BYTES));
         }
         pipe->isRefused = m_microphone.isRefused();
-        return true;
+        return io ? State::Open : State::Waiting;
     }
 
 private:

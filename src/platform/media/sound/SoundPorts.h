@@ -14,8 +14,16 @@ class SoundPort {
 public:
     virtual ~SoundPort() = default;
 
-    /// Moves what sound there is. False once the other end has let go of the pipe.
-    virtual bool serve() = 0;
+    enum class State {
+        /// The other end has let go of the pipe.
+        Closed,
+        /// There is no device to move sound to or from, for now.
+        Waiting,
+        Open,
+    };
+
+    /// Moves what sound there is.
+    virtual State serve() = 0;
 };
 
 std::unique_ptr<SoundPort> makeSpeakerPort(std::weak_ptr<SoundPipe> pipe);

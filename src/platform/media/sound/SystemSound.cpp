@@ -13,6 +13,9 @@ namespace parlobox::media {
 namespace {
 constexpr Milliseconds LISTING_LIMIT = 3s;
 constexpr Milliseconds SERVE_INTERVAL = 10ms;
+/// While no port has a device, as on a machine without a sound server, there is nothing to move: the ports only try
+/// to open theirs now and then, and waking a hundred times a second would be wasted.
+constexpr Milliseconds WAITING_INTERVAL = 250ms;
 constexpr Milliseconds SPEAKER_BACKLOG = 100ms;
 constexpr Milliseconds MICROPHONE_BACKLOG = 1s;
 } // namespace
@@ -29,9 +32,17 @@ struct SystemSound::Loop {
     }
 
     void serve() {
-        std::erase_if(ports, [](const auto& port) { return !port->serve(); });
+        bool isOpen = false;
+        std::erase_if(ports, [&](const auto& port) {
+            const SoundPort::State state = port->serve();
+            isOpen |= state == SoundPort::State::Open;
+            return state == SoundPort::State::Closed;
+        });
         if (ports.empty())
             timer.stop();
+        else if (const Milliseconds interval = isOpen ? SERVE_INTERVAL : WAITING_INTERVAL;
+                 timer.intervalAsDuration() != interval)
+            timer.setInterval(interval);
     }
 
     QEventLoop events;
