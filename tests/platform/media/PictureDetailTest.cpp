@@ -1,5 +1,6 @@
 #include "platform/media/Pattern.h"
 #include "platform/media/codec/Av.h"
+#include "platform/media/codec/FlvTags.h"
 #include "platform/media/codec/Scaler.h"
 #include "platform/media/codec/VideoDecoder.h"
 #include "platform/media/codec/VideoEncoder.h"
@@ -81,7 +82,7 @@ TEST(PictureDetail, TheDecoderMaySpareDetailOnlyWhileEveryViewerShowsItSmallAndN
 
 /// The tag bodies of a moving pattern, each with the codec header before it. Key frames only first and where asked,
 /// coarse enough for the deblocking filter to have edges to smooth.
-std::vector<std::pair<QByteArray, QByteArray>> encodedPattern(int count, int keyFrameAt) {
+std::vector<std::pair<QByteArray, QByteArray>> encodedPattern(int count, int keyFrameAt, const QString& name = "ann") {
     VideoEncoder encoder;
     Scaler scaler;
     VideoEncoder::Settings settings;
@@ -90,7 +91,7 @@ std::vector<std::pair<QByteArray, QByteArray>> encodedPattern(int count, int key
     std::vector<std::pair<QByteArray, QByteArray>> tags;
     QByteArray header;
     for (int number = 0; number < count; ++number) {
-        const RawPicture picture = scaler.toCapture(pattern::paint(NATURAL, "ann", number), NATURAL);
+        const RawPicture picture = scaler.toCapture(pattern::paint(NATURAL, name, number), NATURAL);
         for (const QByteArray& body : encoder.encode(*picture, settings, number == keyFrameAt)) {
             if (body.size() > 1 && body[1] == 0)
                 header = body;
@@ -135,6 +136,41 @@ TEST(PictureDetail, TheDeblockingIsLeftOutWhileDetailIsSparedAndThePictureIsWhol
         else
             EXPECT_EQ(samplesOf(*spared), samplesOf(*whole));
     }
+}
+
+TEST(DecodedPictures, TheDecodersOwnMemoryHoldsTheSamePicturesAsFfmpegsInLessSpace) {
+    const auto tags = encodedPattern(10, 5, "bob");
+    VideoDecoder decoder;
+    // FFmpeg's decoder as it comes, with memory of its own.
+    const auto plain = openCodec(avcodec_find_decoder(AV_CODEC_ID_H264), [&](AVCodecContext& context) {
+        setExtraData(context, QByteArrayView(tags.front().second).sliced(flv::H264_PREFIX));
+    });
+    ASSERT_TRUE(plain);
+    for (const auto& [body, header] : tags) {
+        const RawPicture picture = decoder.decode(body, header);
+        AvPtr<AVFrame> expected;
+        decodePacket(*plain, QByteArrayView(body).sliced(flv::H264_PREFIX),
+                     [&](AvPtr<AVFrame>& frame) { expected = std::move(frame); });
+        ASSERT_TRUE(picture && expected);
+        EXPECT_EQ(samplesOf(*picture), samplesOf(*expected));
+        EXPECT_EQ(picture->linesize[0], NATURAL.width()) << "FFmpeg's rows are " << expected->linesize[0];
+    }
+}
+
+TEST(DecodedPictures, APictureOutlivesItsDecoder) {
+    const auto tags = encodedPattern(4, 2);
+    std::vector<RawPicture> kept;
+    std::vector<QByteArray> samples;
+    {
+        VideoDecoder decoder;
+        for (const auto& [body, header] : tags) {
+            kept.push_back(decoder.decode(body, header));
+            ASSERT_TRUE(kept.back());
+            samples.push_back(samplesOf(*kept.back()));
+        }
+    }
+    for (size_t index = 0; index < kept.size(); ++index)
+        EXPECT_EQ(samplesOf(*kept[index]), samples[index]) << index;
 }
 
 } // namespace

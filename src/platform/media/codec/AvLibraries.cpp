@@ -71,6 +71,7 @@ using enum parlobox::media::Library;
         return function arguments;                                                                                     \
     }
 
+FORWARD(AVUTIL, AVBufferRef*, av_buffer_allocz, (size_t size), (size))
 FORWARD(AVUTIL, int, av_buffer_is_writable, (const AVBufferRef* buffer), (buffer))
 FORWARD(AVUTIL, AVBufferRef*, av_buffer_pool_get, (AVBufferPool * pool), (pool))
 FORWARD(AVUTIL, AVBufferPool*, av_buffer_pool_init, (size_t size, AVBufferRef* (*allocate)(size_t)), (size, allocate))
@@ -106,7 +107,11 @@ FORWARD(AVCODEC, int, av_parser_parse2,
         (AVCodecParserContext * parser, AVCodecContext* context, uint8_t** out, int* outSize, const uint8_t* in,
          int inSize, int64_t pts, int64_t dts, int64_t position),
         (parser, context, out, outSize, in, inSize, pts, dts, position))
+FORWARD(AVCODEC, void, avcodec_align_dimensions2, (AVCodecContext * context, int* width, int* height, int* aligns),
+        (context, width, height, aligns))
 FORWARD(AVCODEC, AVCodecContext*, avcodec_alloc_context3, (const AVCodec* codec), (codec))
+FORWARD(AVCODEC, int, avcodec_default_get_buffer2, (AVCodecContext * context, AVFrame* frame, int flags),
+        (context, frame, flags))
 FORWARD(AVCODEC, const AVCodec*, avcodec_find_decoder, (AVCodecID codec), (codec))
 FORWARD(AVCODEC, const AVCodec*, avcodec_find_decoder_by_name, (const char* name), (name))
 FORWARD(AVCODEC, const AVCodec*, avcodec_find_encoder, (AVCodecID codec), (codec))
