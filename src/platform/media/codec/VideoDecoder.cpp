@@ -57,7 +57,7 @@ constexpr size_t PAST_END = 16 + ROW_ALIGNMENT;
 /// with rows no longer than their alignment needs. FFmpeg's own memory puts each plane in a block of its own and pads
 /// the rows until those of every plane are a multiple of 64 bytes, so that a row of 320 samples takes 384: on a wall of
 /// 45 such streams, where each picture is decoded from and into memory that the cache lost to the other streams since,
-/// a picture in one compact block took a twentieth less time to decode.
+/// a picture in one compact block took a twenty-fifth less time to decode.
 struct VideoDecoder::PictureMemory {
     PictureMemory() = default;
     PictureMemory(const PictureMemory&) = delete;
