@@ -131,6 +131,48 @@ void halve(const uint8_t* from, int fromLine, QSize size, uint8_t* to, int toLin
     }
 }
 
+/// Scaler::Taps::pairShuffles for four taps a pixel, which start at `first`.
+std::vector<uint8_t> pairShufflesFor(const std::vector<int>& first) {
+    // Four samples a pixel cover at most three samples' width, so the next pixel starts at most three samples on, and
+    // its four lie within the eight from the pixel's first.
+    const int count = int(first.size());
+    std::vector<uint8_t> shuffles(size_t(std::max(count - 3, 0)) * 32, 0);
+    for (int index = 0; index + 3 < count; ++index) {
+        for (int half = 0; half < 2; ++half) {
+            const int pixel = index + 2 * half;
+            const int step = first[pixel + 1] - first[pixel];
+            for (int byte = 0; byte < 16; ++byte)
+                shuffles[size_t(index) * 32 + 16 * half + byte] = uint8_t(byte < 8 ? byte : 2 * step + byte - 8);
+        }
+    }
+    return shuffles;
+}
+
+/// Scaler::Taps::wideRounds for four taps a pixel, which start at `first` and weigh `weights`, where each round takes
+/// `window` samples.
+std::vector<TapRound> wideRoundsFor(const std::vector<int>& first, const std::vector<int16_t>& weights, int window) {
+    const int count = int(first.size());
+    std::vector<TapRound> rounds;
+    for (int index = 0; count >= 16; index += 16) {
+        index = std::min(index, count - 16);
+        TapRound& round = rounds.emplace_back();
+        round.index = index;
+        round.first = first[index];
+        for (int pixel = 0; pixel < 16; ++pixel) {
+            const int offset = first[index + pixel] - round.first;
+            if (offset + 3 >= window)
+                return {};
+            for (int sample = 0; sample < 4; ++sample) {
+                round.picks[sample / 2][2 * pixel + sample % 2] = int16_t(offset + sample);
+                round.weights[sample / 2][2 * pixel + sample % 2] = weights[size_t(index + pixel) * 4 + sample];
+            }
+        }
+        if (index + 16 == count)
+            break;
+    }
+    return rounds;
+}
+
 /// A part within a few hundredths of a halving or two of `size` is made just that, so that averaging is all the
 /// scaling it needs, at a fraction of the cost. A few hundredths more or less at the edges of a picture that is cut
 /// anyway are not missed.
@@ -152,9 +194,6 @@ QRect snapToHalvings(QRect part, QSize size, QSize picture) {
 } // namespace
 
 #ifdef PARLOBOX_WIDE_VECTORS
-// The compiler's own intrinsics leave lanes undefined that are never read, and it warns of them once inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
 namespace {
 
 /// Scaler::filterAcross() for four samples a pixel, sixteen pixels a round: each round's samples, which lie within 64
@@ -265,7 +304,6 @@ AVX2 void sumDownAvx2(const uint8_t* first, int fromLine, const int16_t* weights
 #undef AVX2
 
 } // namespace
-#pragma GCC diagnostic pop
 
 #endif
 
@@ -411,40 +449,10 @@ Scaler::Taps::Taps(int from, int to, double extent) : from(from), to(to), extent
                     int16_t(at(std::min(double(sample + 1), end)) - at(std::max(double(sample), start)));
         }
     }
-    // Four samples a pixel cover at most three samples' width, so the next pixel starts at most three samples on, and
-    // its four lie within the eight from the pixel's first.
     if (span != 4)
         return;
-    pairShuffles.assign(size_t(std::max(to - 3, 0)) * 32, 0);
-    for (int index = 0; index + 3 < to; ++index) {
-        for (int half = 0; half < 2; ++half) {
-            const int pixel = index + 2 * half;
-            const int step = first[pixel + 1] - first[pixel];
-            for (int byte = 0; byte < 16; ++byte)
-                pairShuffles[size_t(index) * 32 + 16 * half + byte] = uint8_t(byte < 8 ? byte : 2 * step + byte - 8);
-        }
-    }
-    if (to < 16)
-        return;
-    for (int index = 0;; index += 16) {
-        index = std::min(index, to - 16);
-        TapRound& round = wideRounds.emplace_back();
-        round.index = index;
-        round.first = first[index];
-        for (int pixel = 0; pixel < 16; ++pixel) {
-            const int offset = first[index + pixel] - round.first;
-            if (offset + 3 >= WIDE_WINDOW) {
-                wideRounds.clear();
-                return;
-            }
-            for (int sample = 0; sample < 4; ++sample) {
-                round.picks[sample / 2][2 * pixel + sample % 2] = int16_t(offset + sample);
-                round.weights[sample / 2][2 * pixel + sample % 2] = weights[size_t(index + pixel) * 4 + sample];
-            }
-        }
-        if (index + 16 == to)
-            return;
-    }
+    pairShuffles = pairShufflesFor(first);
+    wideRounds = wideRoundsFor(first, weights, WIDE_WINDOW);
 }
 
 void Scaler::toPixels(const Planes& from, AVFrame& to) {
