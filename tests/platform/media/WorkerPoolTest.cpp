@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <future>
 #include <thread>
+#include <vector>
 
 namespace parlobox::media {
 namespace {
@@ -85,6 +87,29 @@ TEST(WorkerPool, ATaskRunsAtItsTimeWhileAThreadWaitsForALaterOne) {
     release.set_value();
 
     EXPECT_EQ(far.ran.get_future().wait_for(0s), std::future_status::timeout);
+}
+
+TEST(WorkerPool, TheThreadThatHasJustWorkedTakesTheNextTask) {
+    // Each run lasts long enough for the other thread to wake meanwhile, and plans the next shortly after, while a
+    // later task waits, as on a wall. Nothing else is at work, so one thread takes them all, but for the rare run that
+    // a busy machine holds up for longer than the other waits; handed about, each would take half.
+    constexpr int RUNS = 40;
+    std::vector<std::thread::id> threads;
+    std::promise<void> last;
+    Stopwatch far;
+    WorkerPool pool;
+    pool.schedule(*far.job, now() + FAR);
+    const auto chain = std::make_shared<Job>([&]() -> std::optional<Instant> {
+        threads.push_back(std::this_thread::get_id());
+        std::this_thread::sleep_for(1ms);
+        if (threads.size() == RUNS)
+            last.set_value();
+        return threads.size() < RUNS ? std::optional(now() + 2ms) : std::nullopt;
+    });
+    pool.schedule(*chain);
+    ASSERT_EQ(last.get_future().wait_for(10 * LATE_AT_MOST), std::future_status::ready);
+    const auto onFirst = std::ranges::count(threads, threads.front());
+    EXPECT_GE(onFirst, RUNS * 3 / 4) << "runs move between the threads";
 }
 
 TEST(WorkerPool, TasksDueTogetherRunOnBothThreadsAtOnce) {
