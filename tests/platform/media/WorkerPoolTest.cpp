@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <future>
@@ -91,8 +90,8 @@ TEST(WorkerPool, ATaskRunsAtItsTimeWhileAThreadWaitsForALaterOne) {
 
 TEST(WorkerPool, TheThreadThatHasJustWorkedTakesTheNextTask) {
     // Each run lasts long enough for the other thread to wake meanwhile, and plans the next shortly after, while a
-    // later task waits, as on a wall. Nothing else is at work, so one thread takes them all, but for the rare run that
-    // a busy machine holds up for longer than the other waits; handed about, each would take half.
+    // later task waits, as on a wall. Nothing else is at work, so one thread takes them, but where a busy machine holds
+    // it up for longer than the other waits; handed about, they would change threads at nearly every run.
     constexpr int RUNS = 40;
     std::vector<std::thread::id> threads;
     std::promise<void> last;
@@ -108,8 +107,10 @@ TEST(WorkerPool, TheThreadThatHasJustWorkedTakesTheNextTask) {
     });
     pool.schedule(*chain);
     ASSERT_EQ(last.get_future().wait_for(10 * LATE_AT_MOST), std::future_status::ready);
-    const auto onFirst = std::ranges::count(threads, threads.front());
-    EXPECT_GE(onFirst, RUNS * 3 / 4) << "runs move between the threads";
+    int changes = 0;
+    for (size_t run = 1; run < threads.size(); ++run)
+        changes += threads[run] != threads[run - 1] ? 1 : 0;
+    EXPECT_LE(changes, RUNS / 8) << "runs move between the threads";
 }
 
 TEST(WorkerPool, TasksDueTogetherRunOnBothThreadsAtOnce) {

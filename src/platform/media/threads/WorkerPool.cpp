@@ -68,6 +68,9 @@ void WorkerPool::work() {
 }
 
 std::shared_ptr<Task> WorkerPool::awaitTask(std::unique_lock<std::mutex>& lock, bool hasWorked) {
+    // It counted as at work until now, so that no other took its place while it let go of its task.
+    if (hasWorked)
+        --m_busy;
     // Whether this thread takes a task as soon as it is due: the one that has just worked, or has kept the time, or
     // finds nobody else at work or keeping it. Any other takes only what is overdue.
     bool isFirst = hasWorked;
@@ -97,7 +100,6 @@ std::shared_ptr<Task> WorkerPool::awaitTask(std::unique_lock<std::mutex>& lock, 
 }
 
 void WorkerPool::finish(Task& task, std::optional<Instant> next) {
-    --m_busy;
     if (next)
         plan(task, *next);
     task.m_running = false;
