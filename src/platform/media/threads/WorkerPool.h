@@ -68,7 +68,7 @@ private:
     /// The times that the thread keeping the time, and the one standing by, wait for, if one does.
     std::optional<Instant> m_timeKept;
     std::optional<Instant> m_standingBy;
-    /// Threads running a task.
+    /// Threads running a task, or letting go of the one they ran.
     int m_busy = 0;
     std::multimap<Instant, std::weak_ptr<Task>> m_agenda;
     std::vector<std::thread> m_threads;
