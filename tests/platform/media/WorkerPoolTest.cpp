@@ -88,11 +88,22 @@ TEST(WorkerPool, ATaskRunsAtItsTimeWhileAThreadWaitsForALaterOne) {
     EXPECT_EQ(far.ran.get_future().wait_for(0s), std::future_status::timeout);
 }
 
+/// How often consecutive runs moved from one thread to the other.
+int threadChanges(const std::vector<std::thread::id>& threads) {
+    int changes = 0;
+    for (size_t run = 1; run < threads.size(); ++run)
+        changes += threads[run] != threads[run - 1] ? 1 : 0;
+    return changes;
+}
+
+// Each run lasts long enough for the other thread to wake meanwhile, and the next is planned shortly after. Nothing
+// else is at work, so one thread takes them, but where a busy machine holds it up for longer than the other waits;
+// handed about, they would change threads at nearly every run.
+constexpr size_t RUNS = 40;
+constexpr int CHANGES_AT_MOST = RUNS / 8;
+
 TEST(WorkerPool, TheThreadThatHasJustWorkedTakesTheNextTask) {
-    // Each run lasts long enough for the other thread to wake meanwhile, and plans the next shortly after, while a
-    // later task waits, as on a wall. Nothing else is at work, so one thread takes them, but where a busy machine holds
-    // it up for longer than the other waits; handed about, they would change threads at nearly every run.
-    constexpr int RUNS = 40;
+    // The task plans itself again, while a later one waits, as on a wall.
     std::vector<std::thread::id> threads;
     std::promise<void> last;
     Stopwatch far;
@@ -107,10 +118,30 @@ TEST(WorkerPool, TheThreadThatHasJustWorkedTakesTheNextTask) {
     });
     pool.schedule(*chain);
     ASSERT_EQ(last.get_future().wait_for(10 * LATE_AT_MOST), std::future_status::ready);
-    int changes = 0;
-    for (size_t run = 1; run < threads.size(); ++run)
-        changes += threads[run] != threads[run - 1] ? 1 : 0;
-    EXPECT_LE(changes, RUNS / 8) << "runs move between the threads";
+    EXPECT_LE(threadChanges(threads), CHANGES_AT_MOST) << "runs move between the threads";
+}
+
+TEST(WorkerPool, TheThreadThatHasJustWorkedTakesTheNextTaskAfterNothingWasToDo) {
+    // Planned from outside, each when the last has run, with nothing else to do between: as pictures that come over
+    // the network.
+    std::vector<std::thread::id> threads;
+    std::atomic<size_t> runs = 0;
+    WorkerPool pool;
+    const auto picture = std::make_shared<Job>([&]() -> std::optional<Instant> {
+        threads.push_back(std::this_thread::get_id());
+        std::this_thread::sleep_for(1ms);
+        ++runs;
+        return std::nullopt;
+    });
+    const Instant deadline = now() + 10 * LATE_AT_MOST;
+    for (size_t run = 0; run < RUNS && now() < deadline; ++run) {
+        pool.schedule(*picture);
+        while (runs == run && now() < deadline)
+            std::this_thread::sleep_for(100us);
+        std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_EQ(runs, RUNS);
+    EXPECT_LE(threadChanges(threads), CHANGES_AT_MOST) << "runs move between the threads";
 }
 
 TEST(WorkerPool, TasksDueTogetherRunOnBothThreadsAtOnce) {

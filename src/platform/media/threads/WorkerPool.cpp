@@ -82,9 +82,14 @@ std::shared_ptr<Task> WorkerPool::awaitTask(std::unique_lock<std::mutex>& lock, 
             return task;
         }
         const std::optional<Instant> due = m_agenda.empty() ? std::nullopt : std::optional(m_agenda.begin()->first);
-        if (due && isFirst && !m_timeKept) {
-            m_timeKept = due;
-            m_clock.wait_until(lock, *due);
+        if (isFirst && !m_timeKept) {
+            // Also while there is nothing to do, so that the next task comes to this thread and its core; on a wall
+            // the agenda empties between the pictures that come together.
+            m_timeKept = due.value_or(Instant::max());
+            if (due)
+                m_clock.wait_until(lock, *due);
+            else
+                m_clock.wait(lock);
             m_timeKept.reset();
         } else if (due && !m_standingBy) {
             isFirst = false;

@@ -65,7 +65,8 @@ private:
     std::condition_variable m_clock;
     std::condition_variable m_standBy;
     std::condition_variable m_idle;
-    /// The times that the thread keeping the time, and the one standing by, wait for, if one does.
+    /// The times that the thread keeping the time, and the one standing by, wait for, if one does. The time keeper
+    /// waits for the end of time while there is nothing to do.
     std::optional<Instant> m_timeKept;
     std::optional<Instant> m_standingBy;
     /// Threads running a task, or letting go of the one they ran.
