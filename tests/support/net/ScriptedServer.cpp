@@ -16,8 +16,10 @@ ScriptedServer::ScriptedServer(Clock* tunnelClock) {
         EXPECT_TRUE(m_listener.listen(QHostAddress::LocalHost));
         return;
     }
-    m_tunnels = std::make_unique<TunnelServer>(*tunnelClock,
-                                               [this](std::unique_ptr<Pipe> pipe) { m_tunnelled = std::move(pipe); });
+    // The client's first bytes come with the request after the one that opened the tunnel, perhaps before accept()
+    // looks again, and a pipe that nobody listens to drops them: so it is listened to as soon as it is open.
+    m_tunnels = std::make_unique<TunnelServer>(
+        *tunnelClock, [this](std::unique_ptr<Pipe> pipe) { m_tunnelled = listenTo(std::move(pipe)); });
     m_http = std::make_unique<devserver::HttpServer>(*tunnelClock);
     m_http->route("/*", [this](const devserver::Request& request) {
         const auto reply = m_tunnels->respond(request.path, request.body.toByteArray());
@@ -31,13 +33,18 @@ QString ScriptedServer::url(const QString& application) const {
                   : QString("rtmp://127.0.0.1:%1/%2").arg(m_listener.serverPort()).arg(application);
 }
 
+TransportPtr ScriptedServer::listenTo(std::unique_ptr<Pipe> pipe) {
+    TransportPtr wire(new ChunkTransport(std::move(pipe), Role::Server));
+    QObject::connect(wire.get(), &Transport::received, [this](const Message& message) { heard.push_back(message); });
+    return wire;
+}
+
 bool ScriptedServer::accept() {
     if (!waitUntil([&] { return m_tunnelled || m_listener.hasPendingConnections(); }))
         return false;
-    std::unique_ptr<Pipe> pipe =
-        m_tunnelled ? std::move(m_tunnelled) : std::make_unique<SocketPipe>(m_listener.nextPendingConnection());
-    m_wire.reset(new ChunkTransport(std::move(pipe), Role::Server));
-    QObject::connect(m_wire.get(), &Transport::received, [this](const Message& message) { heard.push_back(message); });
+    // A socket keeps what came before it is read.
+    m_wire = m_tunnelled ? std::move(m_tunnelled)
+                         : listenTo(std::make_unique<SocketPipe>(m_listener.nextPendingConnection()));
     return await("connect", status::info(status::CONNECT_SUCCESS)).has_value();
 }
 

@@ -41,10 +41,13 @@ public:
     std::vector<rtmp::Message> heard;
 
 private:
+    rtmp::TransportPtr listenTo(std::unique_ptr<rtmp::Pipe> pipe);
+
     QTcpServer m_listener;
     std::unique_ptr<devserver::HttpServer> m_http;
     std::unique_ptr<rtmp::TunnelServer> m_tunnels;
-    std::unique_ptr<rtmp::Pipe> m_tunnelled;
+    /// A tunnel opened and listened to, which the next accept() takes.
+    rtmp::TransportPtr m_tunnelled;
     rtmp::TransportPtr m_wire;
     /// The commands in `heard` that were awaited already.
     std::set<std::size_t> m_awaited;
