@@ -23,6 +23,5 @@ struct LossLatency {
 
 /// Needs a lesson whose server was given peerToPeerServer().
 LossLatency measureLossLatency(Lesson& lesson, const Pace& pace);
-/// The development server's arguments for a lesson in which video goes peer to peer.
 
 } // namespace parlobox::bench
