@@ -12,6 +12,14 @@ const QStringList DISCUSS_LAYOUTS{"1", "4", "6", "9", "16"};
 const QStringList VENUE_LAYOUTS{"1", "2", "4", "6", "8", "9", "12", "15", "16", "20", "25", "45"};
 const QStringList ACCOUNTS{"ann", "bob", "carol", "dave", "erin", "frank", "grace", "hugo"};
 
+/// Under the sanitizers each step takes some ten times as long, and the whole series outlasted the test's time limit
+/// beside the other tests; its first thousand steps still take every action many times.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int STEPS = 1000;
+#else
+constexpr int STEPS = 3000;
+#endif
+
 /// Random stage actions among five clients, the host's one of them. After each, once the delays have run out, the
 /// clients must agree on the wall, and the server must carry the streams of exactly those shown.
 class RandomStage : public StageRoom {
@@ -139,7 +147,7 @@ TEST_F(RandomStage, ClientsAgreeOnTheWallAndItsStreams) {
         join(ACCOUNTS[count]);
     wait();
     QStringList done;
-    for (int step = 0; step < 3000; ++step) {
+    for (int step = 0; step < STEPS; ++step) {
         done << act();
         classroom.advance(4s);
         const std::string wrong = disagreement();
